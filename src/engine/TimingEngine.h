@@ -1,0 +1,104 @@
+#pragma once
+// The timing engine: the byte interpreter, the run commands, the barrier roles and options and
+// the periodic work, all acting on one run context and answering through ports.
+//
+// Ownership: the engine holds references; the program owns the context and the ports and keeps
+// them alive as long as the engine. Every call runs on the one UI thread. Calls that reset a run
+// or simulate a barrier let the event loop run (through EventPump), so HandleDeviceByte and the
+// timer ticks may run nested inside them; the engine holds no iterator or reference into the
+// context across such a wait.
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/Ports.h"
+#include "engine/RunContext.h"
+
+namespace qrt {
+
+// Sound event rows used by the engine.
+enum SoundEvent : int {
+    kSoundStart = 0,
+    kSoundRestart = 1,
+    kSoundSplit = 2,
+    kSoundStop = 3,
+    kSoundRelease = 4,
+    kSoundBreak = 5,
+    kSoundContinue = 6,
+};
+
+// Role indexes of ToggleBarrierRole; any other index only repaints and resends.
+enum RoleIndex : int { kRoleRepaint = 0, kRoleStart = 1, kRoleStop = 2, kRoleSplit = 3, kRoleStartup = 99 };
+
+class TimingEngine {
+public:
+    TimingEngine(RunContext& ctx, DeviceLine& line, EventPump& pump, EngineHooks& hooks);
+
+    RunContext& Context() { return ctx_; }
+
+    // --- Device bytes -------------------------------------------------------------------
+    void HandleDeviceByte(std::uint8_t byte);
+
+    // --- Run commands -------------------------------------------------------------------
+    void StartRun();
+    void StopRun();
+    void StopAtLastSplit();
+    void ResetRun(); // may re-enter (question, digit wipe)
+    void ReleaseStart();
+    void BreakRun();
+    void ContinueRun();
+    void ConfirmText(); // takes Text1
+    void ClearText();
+    void SpaceKey();
+    void SetStopButton(bool on); // Check77 "Stopp-Taste"
+
+    // --- Barrier roles and options --------------------------------------------------------
+    void ToggleBarrierRole(Barrier barrier, int roleIndex);
+    void SetRestart(bool on);      // Check07; stays off while a barrier is start with stop or split
+    void SetAutoReset(bool on);    // Check02
+    void SetAutoRelease(bool on);  // Check03
+    void SelectCountdown(int index);   // Combo1
+    void SelectSplitHold(int index);   // Combo2
+    void SelectLockTime(int index);    // Combo3
+    void SelectAutoTime(int index);    // Combo4
+    void SelectBarrierSetTime(int index);     // Combo6
+    void SelectBarrierReleaseTime(int index); // Combo7
+    void LightBrighter(); // "A+"
+    void LightDarker();   // "A-"
+
+    // --- Periodic work --------------------------------------------------------------------
+    void Timer1Tick();
+    void Timer2Tick();
+    void Timer3Tick();                 // demo time base
+    void SimulateBarrier(Barrier barrier); // may re-enter
+
+    // Label7 text for a delay in hundredths: "Auto: " + two digits + " sec".
+    static std::string AutoLabelText(std::int32_t hundredths);
+    // Brings an entry to exactly six characters (UTF-8 aware): fills with blanks or cuts.
+    static std::string FitToSixCharacters(std::string_view text);
+
+private:
+    void Send(std::span<const std::uint8_t> bytes);
+    void ServeTick(std::uint8_t t);
+    void ServeStop(std::uint8_t d);
+    void ServeStart(std::uint8_t d);
+    void ServeSplit(std::uint8_t d);
+    void ServeCheck(std::uint8_t n);
+    void ServeButton(std::uint8_t k);
+    void ServeRole(std::uint8_t r);
+    void BarrierInterrupted(Barrier barrier);
+    void TickStep();
+    void HoldIndicators();
+    void ReportState();
+    bool LockAllows() const;
+    void FinishRun();
+    void WipeTimeDigits();
+    void ApplyAutoLabel(std::int32_t& elapsed, std::int32_t total, bool& fired);
+
+    RunContext& ctx_;
+    DeviceLine& line_;
+    EventPump& pump_;
+    EngineHooks& hooks_;
+};
+
+} // namespace qrt

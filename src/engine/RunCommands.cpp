@@ -1,0 +1,195 @@
+// The operator's run commands. Each checks the run phase first and does nothing (or beeps)
+// where the phase does not allow it.
+
+#include "engine/RunOptionLists.h"
+#include "engine/TimingEngine.h"
+#include "protocol/Commands.h"
+
+namespace qrt {
+
+void TimingEngine::StartRun() {
+    if (ctx_.RunState == RunState::Fre || ctx_.RunState == RunState::Pre) {
+        ctx_.RunState = RunState::Run;
+        ctx_.RunTime = 0;
+        hooks_.RefreshDisplay();
+    }
+    if (IsTiming(ctx_.RunState) && ctx_.RestartEnabled) {
+        ctx_.RunState = RunState::Run;
+        ctx_.RunTime = 0;
+        hooks_.RefreshDisplay();
+    }
+}
+
+void TimingEngine::FinishRun() {
+    ctx_.RunState = RunState::Fin;
+    hooks_.ComputeSpeed();
+    hooks_.RefreshDisplay();
+    hooks_.WriteResults(0);
+}
+
+void TimingEngine::StopRun() {
+    if (ctx_.RunState == RunState::Pre || ctx_.RunState == RunState::Brd) {
+        ResetRun(); // the countdown is abandoned
+    } else if (IsTiming(ctx_.RunState)) {
+        FinishRun(); // tenths resolution: the time as it stood at the last tick
+    }
+}
+
+void TimingEngine::StopAtLastSplit() {
+    if (!IsTiming(ctx_.RunState))
+        return;
+    ctx_.RunTime = ctx_.LastSplit;
+    FinishRun();
+}
+
+void TimingEngine::ResetRun() {
+    if (ctx_.RunState == RunState::Sfc || ctx_.RunState == RunState::Noc)
+        return;
+    if (ctx_.RunState == RunState::Fin && !ctx_.ResultSaved) {
+        // The automatic reset keeps ticking while the question is open: never ask twice at once.
+        if (ctx_.QuestionOpen)
+            return;
+        ctx_.QuestionOpen = true;
+        const bool goOn = hooks_.CheckUnsavedWarnings(1);
+        ctx_.QuestionOpen = false;
+        if (!goOn)
+            return; // the operator keeps the run
+    }
+    Send(wire::ResetSequence(ctx_.LightDimLevel, ctx_.RoleBits));
+    ctx_.RunState = RunState::Nul;
+    ctx_.Ui.Check04Enabled = true;
+
+    WipeTimeDigits(); // lets events run: ticks may arrive while the old time is still shown
+
+    ctx_.RunTime = 0;
+    ctx_.LastSplit = 0;
+    ctx_.Points = 0;
+    ctx_.AutoResetElapsed = 0;
+    ctx_.AutoReleaseElapsed = 0;
+    ctx_.SplitCount = 0;
+    ctx_.SplitTimes.fill(0); // a new run never exports the splits of an earlier one
+    ctx_.FinishCycle = 0;
+    ctx_.ResultSaved = false;
+
+    if (ctx_.EnteredText != ctx_.ConfirmedText) {
+        ctx_.ConfirmedText = ctx_.EnteredText;
+        ctx_.TextConfirmed = true;
+        ctx_.Text1Colour = TextEntryColour::Green;
+    }
+    hooks_.ClearSpeedResult();
+    hooks_.RefreshDisplay();
+}
+
+void TimingEngine::WipeTimeDigits() {
+    // The split is always made in minutes and seconds, whatever the display format.
+    const std::int32_t t = ctx_.RunTime < 0 ? 0 : ctx_.RunTime;
+    const std::int32_t minutes = t / 6000;
+    const std::int32_t seconds = (t / 100) % 60;
+    int first = 0;
+    if (minutes / 10 % 10 == 0) {
+        first = 1;
+        if (minutes % 10 == 0) {
+            first = 2;
+            if (seconds / 10 == 0)
+                first = 3;
+        }
+    }
+    for (int position = first; position <= 5; ++position) {
+        hooks_.HideDigitPosition(position);
+        pump_.ProcessPendingEvents();
+        pump_.BusyWait(0.1);
+    }
+}
+
+void TimingEngine::ReleaseStart() {
+    if (ctx_.RunState != RunState::Nul) {
+        hooks_.Beep();
+        return;
+    }
+    const int countdown = ListValue(CountdownList(), ctx_.Options.CountdownIndex);
+    if (countdown <= 0) {
+        ctx_.RunState = RunState::Fre;
+        hooks_.RefreshDisplay();
+    } else {
+        ctx_.RunState = RunState::Pre;
+        ctx_.RunTime = countdown; // the next tick refreshes the display
+    }
+    hooks_.PlayEventSound(kSoundRelease);
+}
+
+void TimingEngine::BreakRun() {
+    if (IsTiming(ctx_.RunState))
+        ctx_.RunState = RunState::Brk; // a split held on the displays is dropped
+    else if (ctx_.RunState == RunState::Pre)
+        ctx_.RunState = RunState::Brd;
+    else
+        return;
+    ctx_.BlinkPhase = 0;
+    hooks_.RefreshDisplay();
+    hooks_.PlayEventSound(kSoundBreak);
+}
+
+void TimingEngine::ContinueRun() {
+    if (ctx_.RunState == RunState::Brk)
+        ctx_.RunState = RunState::Run;
+    else if (ctx_.RunState == RunState::Brd)
+        ctx_.RunState = RunState::Pre;
+    else
+        return;
+    // The first tick after Cont. adds no running time.
+    ctx_.ExpectedTick = ctx_.LastTickValue >= 90 ? 0 : ctx_.LastTickValue + 10;
+    hooks_.RefreshDisplay();
+    hooks_.PlayEventSound(kSoundContinue);
+}
+
+std::string TimingEngine::FitToSixCharacters(std::string_view text) {
+    std::string out;
+    int count = 0;
+    std::size_t i = 0;
+    while (i < text.size() && count < 6) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        if (i + len > text.size())
+            len = text.size() - i;
+        out.append(text.substr(i, len));
+        i += len;
+        ++count;
+    }
+    out.append(static_cast<std::size_t>(6 - count), ' ');
+    return out;
+}
+
+void TimingEngine::ConfirmText() {
+    ctx_.EnteredText = FitToSixCharacters(ctx_.Text1);
+    if (ctx_.RunState != RunState::Fin) {
+        ctx_.ConfirmedText = ctx_.EnteredText;
+        ctx_.TextConfirmed = true;
+        hooks_.WriteResults(0);
+        hooks_.RefreshDisplay();
+        ctx_.Text1Colour = TextEntryColour::Green;
+    } else {
+        ctx_.Text1Colour = TextEntryColour::LightGreen; // becomes the run's text at the next reset
+    }
+}
+
+void TimingEngine::ClearText() {
+    ctx_.Text1.clear();
+    ctx_.Text1Colour = TextEntryColour::LightYellow;
+    hooks_.RefreshDisplay();
+}
+
+void TimingEngine::SpaceKey() {
+    if (!ctx_.SpaceKeyControl)
+        return;
+    if (ctx_.RunState == RunState::Fre) {
+        ctx_.RunState = RunState::Run;
+        ctx_.RunTime = 0;
+        hooks_.RefreshDisplay();
+    } else if (ctx_.RunState == RunState::Run) {
+        FinishRun();
+    }
+}
+
+void TimingEngine::SetStopButton(bool on) { ctx_.Ui.StopButtonEnabled = on; }
+
+} // namespace qrt

@@ -1,0 +1,155 @@
+#include "results/ExportFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace qrt {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TwoDigits(int v) {
+    std::string text = std::to_string(v < 0 ? 0 : v);
+    return text.size() < 2 ? "0" + text : text;
+}
+
+std::string ReasonText(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return "Der Datenträger ist voll.";
+    case EACCES:
+    case EPERM:
+        return "Keine Berechtigung zum Schreiben.";
+    case EROFS:
+        return "Der Datenträger ist schreibgeschützt.";
+    case ENOENT:
+        return "Der übergeordnete Ordner existiert nicht.";
+    case ENOTDIR:
+        return "Ein Teil des Pfades ist kein Ordner.";
+    case EISDIR:
+        return "Der Pfad ist ein Ordner, keine Datei.";
+    case EEXIST:
+        return "Unter diesem Namen gibt es bereits eine Datei.";
+    case EFBIG:
+        return "Die Datei ist zu groß.";
+    case EIO:
+        return "Ein-/Ausgabefehler des Datenträgers.";
+    default:
+        return "Systemfehler " + std::to_string(error) + ".";
+    }
+}
+
+constexpr std::string_view kNotSaved = "\n\nDas Ergebnis wurde NICHT gespeichert.";
+
+AppendOutcome FolderFailure(const fs::path& folder, int error) {
+    return {false, "Der Ordner für die Export-Datei konnte nicht angelegt werden:\n" + folder.string() +
+                       "\n" + ReasonText(error) + std::string(kNotSaved)};
+}
+
+AppendOutcome FileFailure(const std::string& path, int error) {
+    return {false, "Die Export-Datei konnte nicht geschrieben werden:\n" + path + "\n" + ReasonText(error) +
+                       std::string(kNotSaved)};
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A new directory entry is durable only when its folder is synced too; failing here loses nothing
+// that the file's own sync has not already secured, so the result is not checked.
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+std::string ExportFileNameFor(const LocalDateTime& date) {
+    std::string year = std::to_string(date.Year < 0 ? 0 : date.Year);
+    if (year.size() < 4)
+        year.insert(0, 4 - year.size(), '0');
+    return "QRT701-" + TwoDigits(date.Day) + "-" + TwoDigits(date.Month) + "-" + year + "-01.txt";
+}
+
+std::string DefaultExportFolder(std::string_view documentsFolder) {
+    return JoinExportPath(documentsFolder, "QRT701");
+}
+
+std::string JoinExportPath(std::string_view folder, std::string_view fileName) {
+    if (folder.empty())
+        return std::string(fileName);
+    return (fs::path(folder) / fs::path(fileName)).string();
+}
+
+AppendOutcome AppendExportRecord(const std::string& path, std::string_view header, std::string_view record) {
+    if (path.empty())
+        return {false, "Es ist keine Export-Datei gewählt." + std::string(kNotSaved)};
+
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        if (fs::exists(folder, ec))
+            return FolderFailure(folder, EEXIST); // a file holds the folder's name
+        if (!fs::create_directory(folder, ec) && !fs::is_directory(folder, ec))
+            return FolderFailure(folder, ec ? ec.value() : ENOTDIR);
+    }
+
+    // O_EXCL tells whether this call created the file, which decides the header.
+    bool created = true;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        created = false;
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    }
+    if (fd < 0)
+        return FileFailure(path, errno);
+
+    struct stat before {};
+    const bool sized = !created && ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+
+    std::string bytes;
+    if (created) {
+        bytes.append(header);
+        bytes.append("\r\n");
+    }
+    bytes.append(record);
+
+    // Once fsync has succeeded the record is on the disk; a late error of close changes nothing.
+    const bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const int error = ok ? 0 : errno;
+    if (!ok && sized && ::ftruncate(fd, before.st_size) == 0)
+        ::fsync(fd);
+    ::close(fd);
+    if (!ok) {
+        if (created)
+            ::unlink(path.c_str());
+        return FileFailure(path, error);
+    }
+    if (created)
+        SyncFolder(folder);
+    return {true, {}};
+}
+
+} // namespace qrt

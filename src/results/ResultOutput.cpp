@@ -1,0 +1,79 @@
+#include "results/ResultOutput.h"
+
+#include <filesystem>
+
+#include "results/Cp1252.h"
+#include "results/ExportFile.h"
+#include "results/ResultFields.h"
+
+namespace qrt {
+
+ResultOutput::ResultOutput(RunContext& ctx, ResultOptions& options, WarningState& warnings, ResultPorts ports)
+    : ctx_(ctx), options_(options), warnings_(warnings), ports_(ports) {}
+
+void ResultOutput::WriteResults(int mode) {
+    const ResultFields fields = BuildResultFields(ctx_);
+    WriteTransferItems(ctx_, fields);
+    ports_.Clip.Clear();
+    ports_.Clip.SetText(BuildClipboardLine(fields, options_));
+
+    if (!options_.WindowShown)
+        return;
+    if (mode != 1 && !options_.AutoSave)
+        return;
+    // The record holds the result the question was about, even if events ran during the wait.
+    if (!ctx_.TextConfirmed && !CheckUnsavedWarnings(kTextQuestion))
+        return;
+
+    const std::optional<std::string> header = Utf8ToCp1252(kExportHeader);
+    const std::optional<std::string> record = Utf8ToCp1252(BuildExportRecord(fields, ports_.Clock.Now()));
+    if (!header || !record) {
+        ports_.Messages.ShowMessage("Die Export-Datei konnte nicht geschrieben werden:\n" +
+                                        options_.ExportPath +
+                                        "\nDer Zeichensatz CP1252 ist auf diesem System nicht verfügbar."
+                                        "\n\nDas Ergebnis wurde NICHT gespeichert.",
+                                    kResultMessageTitle);
+        return;
+    }
+    const AppendOutcome outcome = AppendExportRecord(options_.ExportPath, *header, *record);
+    if (!outcome.Written) {
+        ports_.Messages.ShowMessage(outcome.Message, kResultMessageTitle);
+        return;
+    }
+    ctx_.ResultSaved = true;
+    ports_.View.ShowResultSaved();
+}
+
+void ResultOutput::Save() {
+    if (ctx_.RunState == RunState::Fin)
+        WriteResults(1);
+}
+
+bool ResultOutput::CheckUnsavedWarnings(int kind) {
+    return qrt::CheckUnsavedWarnings(ctx_, warnings_, ports_.Questions, kind);
+}
+
+bool ResultOutput::MayChooseExportFile() const {
+    return ctx_.RunState == RunState::Nul;
+}
+
+void ResultOutput::ApplyChosenExportFile(const std::string& fullPath) {
+    if (fullPath.empty())
+        return;
+    const std::filesystem::path path(fullPath);
+    options_.ExportFolder = path.parent_path().string();
+    options_.ExportFileName = path.filename().string();
+    options_.ExportPath = fullPath;
+}
+
+void ResultOutput::SetExportFolder(const std::string& folder) {
+    options_.ExportFolder = folder;
+    options_.ExportPath = JoinExportPath(options_.ExportFolder, options_.ExportFileName);
+}
+
+void ResultOutput::MakeDatedExportFileName() {
+    options_.ExportFileName = ExportFileNameFor(ports_.Clock.Now());
+    options_.ExportPath = JoinExportPath(options_.ExportFolder, options_.ExportFileName);
+}
+
+} // namespace qrt

@@ -1,0 +1,66 @@
+#pragma once
+// WriteResults and the commands around it: "&Save", "Auto Save", the export file choice and the
+// unsaved-result questions, acting on the run context and the result options.
+//
+// Ownership: holds references only; the program owns the context, the options, the warning state
+// and the ports and keeps them alive as long as this object. Everything runs on the UI thread.
+// WriteResults and CheckUnsavedWarnings may re-enter the event loop (question, message box).
+
+#include <string>
+#include <string_view>
+
+#include "engine/RunContext.h"
+#include "results/ResultOptions.h"
+#include "results/ResultPorts.h"
+#include "results/UnsavedWarnings.h"
+
+namespace qrt {
+
+struct ResultPorts {
+    Clipboard& Clip;
+    ResultClock& Clock;
+    MessageSink& Messages;
+    WarningPanel& Questions;
+    ResultView& View;
+};
+
+// Title of the message boxes of the result output.
+inline constexpr std::string_view kResultMessageTitle = "QRT701";
+
+class ResultOutput {
+public:
+    ResultOutput(RunContext& ctx, ResultOptions& options, WarningState& warnings, ResultPorts ports);
+
+    // Mode 1: explicit save; mode 0: automatic update. Always updates the transfer items and the
+    // clipboard; appends a record to the export file on mode 1 or with "Auto Save" (once the window
+    // is shown), after the question when no text is confirmed. ResultSaved is set only when the
+    // record is on the disk; a file that cannot be written gives a message and leaves it false.
+    void WriteResults(int mode);
+
+    // Click of Command12 "&Save" (the view puts the focus into Text1): saves only in "fin".
+    void Save();
+
+    // Click of Check06 "Auto Save".
+    void SetAutoSave(bool on) { options_.AutoSave = on; }
+
+    // The question of kind 1 (reset) or 2 (save without text); true lets the caller go on. See
+    // UnsavedWarnings.h.
+    bool CheckUnsavedWarnings(int kind);
+
+    // Command5 "...": the dialog may be offered only while the run is idle after a reset.
+    bool MayChooseExportFile() const;
+    // The file chosen in the dialog (full path): folder, name and path follow it.
+    void ApplyChosenExportFile(const std::string& fullPath);
+    // The export folder set at start-up or read from the settings; the path follows it.
+    void SetExportFolder(const std::string& folder);
+    // The dated file name of today, made at every start; the path follows it.
+    void MakeDatedExportFileName();
+
+private:
+    RunContext& ctx_;
+    ResultOptions& options_;
+    WarningState& warnings_;
+    ResultPorts ports_;
+};
+
+} // namespace qrt

@@ -1,0 +1,314 @@
+#include "results/ResultOutput.h"
+
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sys/resource.h>
+
+#include "ResultFakes.h"
+#include "results/ExportFile.h"
+
+namespace qrt {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ResultOutputTest : public ::testing::Test {
+protected:
+    ResultOutputTest() {
+        clock.At = {2024, 3, 5, 14, 7, 31};
+        options.WindowShown = true;
+        output.SetExportFolder((temp.Path() / "QRT701").string());
+        output.MakeDatedExportFileName();
+        ctx.RunState = RunState::Fin;
+        ctx.RunTime = 6543;
+        ctx.SplitTimes = {2210, 4398, 0, 0, 0, 0, 0, 0, 0};
+        ctx.ConfirmedText = "K\xC3\xA4the "; // "Käthe " in UTF-8
+        ctx.TextConfirmed = true;
+    }
+
+    std::string FileBytes() const { return ReadBytes(options.ExportPath); }
+    bool FileExists() const { return fs::exists(options.ExportPath); }
+
+    test::TempFolder temp;
+    test::ClipboardRecorder clipboard;
+    test::FixedClock clock;
+    test::MessageRecorder messages;
+    test::ScriptedPanel panel;
+    test::ViewRecorder view;
+    RunContext ctx;
+    ResultOptions options;
+    WarningState warnings;
+    ResultOutput output{ctx, options, warnings, {clipboard, clock, messages, panel, view}};
+};
+
+TEST_F(ResultOutputTest, SessionFileMatchesTheGoldenBytes) {
+    output.Save(); // first save creates folder and file
+    ctx.Points = -5;
+    ctx.Speed = 2345;
+    options.AutoSave = true;
+    clock.At = {2024, 3, 5, 14, 8, 2};
+    output.WriteResults(0);
+
+    EXPECT_EQ(fs::path(options.ExportPath).filename(), "QRT701-05-03-2024-01.txt");
+    const fs::path golden = fs::path(__FILE__).parent_path() / "golden" / "export_session.txt";
+    const std::string actual = FileBytes();
+    const std::string expected = ReadBytes(golden);
+    ASSERT_FALSE(expected.empty()) << golden;
+    if (actual != expected) {
+        std::ofstream(fs::path(golden).concat(".actual"), std::ios::binary) << actual;
+        FAIL() << "export file differs from " << golden << "; see the .actual file beside it";
+    }
+    EXPECT_TRUE(ctx.ResultSaved);
+    EXPECT_EQ(view.SavedShown, 2);
+    EXPECT_TRUE(messages.Messages.empty());
+}
+
+TEST_F(ResultOutputTest, EveryCallUpdatesClipboardAndItemsFirst) {
+    output.WriteResults(0);
+    EXPECT_EQ(clipboard.Calls, (std::vector<std::string>{"clear", "set:K\xC3\xA4the \t65,43"}));
+    EXPECT_EQ(ctx.Trans[0], "K\xC3\xA4the ");
+    EXPECT_EQ(ctx.Trans[1], "006543");
+    EXPECT_FALSE(FileExists()); // automatic update without "Auto Save"
+    EXPECT_FALSE(ctx.ResultSaved);
+}
+
+TEST_F(ResultOutputTest, NothingTickedEmptiesTheClipboard) {
+    options.Check09 = options.Check11 = false;
+    output.WriteResults(0);
+    EXPECT_EQ(clipboard.Calls, (std::vector<std::string>{"clear", "set:"}));
+}
+
+TEST_F(ResultOutputTest, SaveOutsideFinWritesAndAsksNothing) {
+    ctx.TextConfirmed = false;
+    for (RunState state : {RunState::Nul, RunState::Run, RunState::Lap, RunState::Brk, RunState::Ovl}) {
+        ctx.RunState = state;
+        output.Save();
+    }
+    EXPECT_FALSE(FileExists());
+    EXPECT_TRUE(panel.Asked.empty());
+    EXPECT_TRUE(clipboard.Calls.empty());
+}
+
+TEST_F(ResultOutputTest, TwoSavesAppendTwoIdenticalLinesWithTheirOwnTimeStamps) {
+    output.Save();
+    clock.At.Second = 59;
+    output.Save();
+    const std::string bytes = FileBytes();
+    const std::string line =
+        "K\xE4the ;006543;000000;000000;002210;004398;000000;000000;000000;000000;000000;"
+        "000000;000000;\r\r\n";
+    EXPECT_NE(bytes.find("05.03.2024 14:07:31\r\n" + line + "05.03.2024 14:07:59\r\n" + line),
+              std::string::npos);
+}
+
+TEST_F(ResultOutputTest, AutoSaveAppendsOnEveryAutomaticUpdateAlsoOutsideFin) {
+    options.AutoSave = true;
+    ctx.RunState = RunState::Run;
+    output.WriteResults(0);
+    output.WriteResults(0);
+    const std::string bytes = FileBytes();
+    std::size_t records = 0;
+    for (std::size_t at = bytes.find("\r\r\n"); at != std::string::npos; at = bytes.find("\r\r\n", at + 1))
+        ++records;
+    EXPECT_EQ(records, 2U);
+}
+
+TEST_F(ResultOutputTest, BeforeTheWindowIsShownOnlyClipboardAndItemsAreUpdated) {
+    options.WindowShown = false;
+    options.AutoSave = true;
+    ctx.TextConfirmed = false;
+    output.WriteResults(0);
+    output.WriteResults(1);
+    EXPECT_EQ(clipboard.Calls.size(), 4U);
+    EXPECT_EQ(ctx.Trans[4], "002210");
+    EXPECT_FALSE(FileExists());
+    EXPECT_TRUE(panel.Asked.empty());
+    EXPECT_FALSE(ctx.ResultSaved);
+}
+
+TEST_F(ResultOutputTest, SaveWithoutTextAsksAndNoLeavesTheFileUntouched) {
+    ctx.TextConfirmed = false;
+    ctx.ConfirmedText = "      ";
+    panel.Answers = {"nn"};
+    output.Save();
+    EXPECT_EQ(panel.Asked, (std::vector<std::string>{"'Save' ohne 'Eingabetext' ?"}));
+    EXPECT_FALSE(FileExists());
+    EXPECT_FALSE(ctx.ResultSaved);
+    EXPECT_EQ(view.SavedShown, 0);
+    EXPECT_EQ(clipboard.Text, "      \t65,43"); // already updated before the question
+}
+
+TEST_F(ResultOutputTest, SaveWithoutTextAndYesWritesSixBlanks) {
+    ctx.TextConfirmed = false;
+    ctx.ConfirmedText = "";
+    panel.Answers = {"jn"};
+    output.Save();
+    EXPECT_NE(FileBytes().find("\r\n      ;006543;"), std::string::npos);
+    EXPECT_TRUE(ctx.ResultSaved);
+}
+
+TEST_F(ResultOutputTest, NoToTheResetQuestionWithTheTickLetsALaterSaveWithoutTextWriteAtOnce) {
+    panel.Answers = {"nj"};
+    EXPECT_FALSE(output.CheckUnsavedWarnings(kResetQuestion));
+    EXPECT_FALSE(warnings.Check74);
+    ctx.TextConfirmed = false;
+    output.Save();
+    EXPECT_EQ(panel.Asked.size(), 1U);
+    EXPECT_TRUE(ctx.ResultSaved);
+}
+
+TEST_F(ResultOutputTest, AutoSavePointsChangeWithoutTextAsksTwice) {
+    // SetPoints calls WriteResults through ComputeSpeed and once directly.
+    options.AutoSave = true;
+    ctx.TextConfirmed = false;
+    panel.Answers = {"jn", "jn"};
+    ctx.Points = 1;
+    output.WriteResults(0);
+    output.WriteResults(0);
+    EXPECT_EQ(panel.Asked.size(), 2U);
+}
+
+struct Unwritable {
+    const char* Name;
+    std::function<std::string(const fs::path&)> Prepare; // returns the export path
+    const char* Reason;
+};
+
+class UnwritableExportTest : public ResultOutputTest, public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(UnwritableExportTest, GivesAMessageNamingTheFileAndReportsNothingSaved) {
+    const std::string path = GetParam().Prepare(temp.Path());
+    output.ApplyChosenExportFile(path);
+    output.Save();
+    ASSERT_EQ(messages.Messages.size(), 1U);
+    EXPECT_EQ(messages.Messages[0].Title, "QRT701");
+    EXPECT_NE(messages.Messages[0].Text.find(GetParam().Reason), std::string::npos)
+        << messages.Messages[0].Text;
+    EXPECT_NE(messages.Messages[0].Text.find("NICHT gespeichert"), std::string::npos);
+    EXPECT_FALSE(ctx.ResultSaved);
+    EXPECT_EQ(view.SavedShown, 0);
+    EXPECT_EQ(clipboard.Text, "K\xC3\xA4the \t65,43"); // the clipboard still has the result
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableExportTest,
+    ::testing::Values(Unwritable{"ParentOfFolderMissing",
+                                 [](const fs::path& root) {
+                                     return (root / "missing" / "QRT701" / "export.txt").string();
+                                 },
+                                 "existiert nicht"},
+                      Unwritable{"FolderNameTakenByAFile",
+                                 [](const fs::path& root) {
+                                     std::ofstream(root / "QRT701") << "x";
+                                     return (root / "QRT701" / "export.txt").string();
+                                 },
+                                 "Ordner für die Export-Datei"},
+                      Unwritable{"PathIsAFolder",
+                                 [](const fs::path& root) {
+                                     fs::create_directory(root / "export.txt");
+                                     return (root / "export.txt").string();
+                                 },
+                                 "ist ein Ordner"},
+                      Unwritable{"DiskFull", [](const fs::path&) { return std::string("/dev/full"); },
+                                 "Datenträger ist voll"}),
+    [](const ::testing::TestParamInfo<Unwritable>& testInfo) { return std::string(testInfo.param.Name); });
+
+TEST_F(ResultOutputTest, TheFolderIsMadeOneLevelDeepAndAFailureMessageNamesTheFile) {
+    // The folder itself is made when missing, one level deep.
+    output.ApplyChosenExportFile((temp.Path() / "new" / "x.txt").string());
+    output.Save();
+    EXPECT_TRUE(messages.Messages.empty());
+    EXPECT_TRUE(ctx.ResultSaved);
+
+    ctx.ResultSaved = false;
+    fs::create_directory(temp.Path() / "x.txt");
+    output.ApplyChosenExportFile((temp.Path() / "x.txt").string());
+    output.Save();
+    ASSERT_EQ(messages.Messages.size(), 1U);
+    EXPECT_NE(messages.Messages[0].Text.find(":\n" + options.ExportPath + "\n"), std::string::npos);
+}
+
+TEST_F(ResultOutputTest, ANewFileIsFirstCreatedWithItsHeaderAndAnExistingOneIsOnlyAppendedTo) {
+    fs::create_directories(options.ExportFolder);
+    std::ofstream(options.ExportPath, std::ios::binary) << "old\r\n";
+    output.Save();
+    EXPECT_EQ(FileBytes().substr(0, 26), "old\r\n05.03.2024 14:07:31\r\n");
+}
+
+TEST_F(ResultOutputTest, ExportFileChoiceOnlyWhenIdleAndItSetsFolderNameAndPath) {
+    EXPECT_FALSE(output.MayChooseExportFile());
+    ctx.RunState = RunState::Nul;
+    EXPECT_TRUE(output.MayChooseExportFile());
+    output.ApplyChosenExportFile("/data/results/day1.txt");
+    EXPECT_EQ(options.ExportFolder, "/data/results");
+    EXPECT_EQ(options.ExportFileName, "day1.txt");
+    EXPECT_EQ(options.ExportPath, "/data/results/day1.txt");
+    output.ApplyChosenExportFile(""); // cancelled dialog
+    EXPECT_EQ(options.ExportPath, "/data/results/day1.txt");
+}
+
+// Lets writes fail part-way, as on a disk that fills up during the write.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(ResultOutputTest, AWriteThatFailsPartWayLeavesAnExistingFileAsItWas) {
+    fs::create_directories(options.ExportFolder);
+    const std::string before = "earlier records\r\n";
+    std::ofstream(options.ExportPath, std::ios::binary) << before;
+    {
+        FileSizeLimit limit(before.size() + 20);
+        output.Save();
+    }
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_FALSE(ctx.ResultSaved);
+    ASSERT_EQ(messages.Messages.size(), 1U);
+}
+
+TEST_F(ResultOutputTest, AWriteThatFailsPartWayLeavesNoHalfMadeNewFile) {
+    {
+        FileSizeLimit limit(30);
+        output.Save();
+    }
+    EXPECT_FALSE(FileExists());
+    EXPECT_FALSE(ctx.ResultSaved);
+    ASSERT_EQ(messages.Messages.size(), 1U);
+    // The next save makes the file anew, header first.
+    messages.Messages.clear();
+    output.Save();
+    EXPECT_EQ(FileBytes().substr(0, 12), "'Eingabetxt;");
+    EXPECT_TRUE(ctx.ResultSaved);
+}
+
+TEST(ExportFileName, TakesDayMonthAndYearFromTheDate) {
+    EXPECT_EQ(ExportFileNameFor({2013, 3, 7, 23, 59, 59}), "QRT701-07-03-2013-01.txt");
+    EXPECT_EQ(ExportFileNameFor({2024, 12, 31, 0, 0, 0}), "QRT701-31-12-2024-01.txt");
+    EXPECT_EQ(DefaultExportFolder("/home/anna/Documents"), "/home/anna/Documents/QRT701");
+}
+
+} // namespace
+} // namespace qrt

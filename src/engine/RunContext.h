@@ -42,7 +42,7 @@ struct BarrierRole {
 };
 
 // Fill colour of the entry box Text1, which tells the state of the name text.
-enum class TextEntryColour : std::uint8_t { LightYellow, Green, LightGreen };
+enum class TextEntryColour : std::uint8_t { LightYellow, Green, LightGreen, LightOrange };
 
 // Short-lived indicators the timing logic lights on the main window.
 struct Indicators {

@@ -15,7 +15,10 @@ inline constexpr int kRunStateCount = 12;
 inline constexpr std::array<std::string_view, kRunStateCount> kRunStateCodes = {
     "sfc", "noc", "nul", "fre", "pre", "run", "lap", "brk", "brd", "fin", "ovl", "err"};
 
-constexpr std::string_view RunStateCode(RunState s) { return kRunStateCodes[static_cast<std::size_t>(s)]; }
+constexpr std::string_view RunStateCode(RunState s) {
+    const auto i = static_cast<std::size_t>(s);
+    return i < kRunStateCodes.size() ? kRunStateCodes[i] : std::string_view("???");
+}
 
 constexpr std::optional<RunState> ParseRunState(std::string_view code) {
     for (std::size_t i = 0; i < kRunStateCodes.size(); ++i)

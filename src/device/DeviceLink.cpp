@@ -1,0 +1,251 @@
+// Port search, the device port as the engine's line, the display port and port-loss recovery.
+
+#include "device/DeviceLink.h"
+
+#include "device/Waits.h"
+#include "engine/TimingEngine.h"
+#include "protocol/Commands.h"
+
+namespace qrt {
+
+namespace {
+constexpr int kTimer1Connected = 250;
+constexpr int kTimer1Searching = 1000;
+} // namespace
+
+DeviceLink::DeviceLink(RunContext& ctx, SerialPort& devicePort, SerialPort& displayPort,
+                       const PortTable& table, EventPump& pump, EngineHooks& engineHooks,
+                       DeviceHooks& deviceHooks)
+    : ctx_(ctx), devicePort_(devicePort), displayPort_(displayPort), table_(table), pump_(pump),
+      engineHooks_(engineHooks), deviceHooks_(deviceHooks) {
+    devicePort_.SetSink(&deviceSink_);
+    displayPort_.SetSink(&displaySink_);
+}
+
+DeviceLink::~DeviceLink() {
+    devicePort_.SetSink(nullptr);
+    displayPort_.SetSink(nullptr);
+}
+
+bool DeviceLink::IsOpen() const {
+    return devicePort_.IsOpen();
+}
+
+void DeviceLink::Write(std::span<const std::uint8_t> bytes) {
+    if (devicePort_.IsOpen())
+        devicePort_.Write(bytes);
+}
+
+// --- Search ---------------------------------------------------------------------------------------
+
+std::string DeviceLink::SearchStatusText(int port) {
+    return "Suche Hardware\rcom" + std::to_string(port);
+}
+
+std::optional<std::string> DeviceLink::StatusOverride() const {
+    // Demo mode shows its own run on the status line; a search behind it stays silent there.
+    if (ctx_.DemoMode || ctx_.DeviceConnected)
+        return std::nullopt;
+    if (searching_ && searchPort_ > 0)
+        return SearchStatusText(searchPort_);
+    if (ctx_.DevicePortSetting < 0)
+        return std::string{};
+    return std::nullopt;
+}
+
+void DeviceLink::SetSearchPort(int port) {
+    searchPort_ = port;
+    deviceHooks_.StatusOverrideChanged();
+}
+
+int DeviceLink::Timer1Period() const {
+    return ctx_.DeviceConnected || ctx_.DemoMode ? kTimer1Connected : kTimer1Searching;
+}
+
+void DeviceLink::SearchHardware() {
+    // Timer1 is off while a search runs, but a click or the demo layout handled inside one of the
+    // waits may still ask for another; searches never overlap. Once the device has been found its
+    // port stays: a lost port is reopened by Timer1Tick, never searched for again.
+    if (searching_ || ctx_.DeviceConnected)
+        return;
+    searching_ = true;
+    engineHooks_.SetTimerInterval(TimerId::Timer1, 0);
+    ctx_.PortAvailable = false;
+
+    const int setting = ctx_.DevicePortSetting;
+    if (setting < 0) {
+        searching_ = false;
+        engineHooks_.SetTimerInterval(TimerId::Timer1, Timer1Period());
+        deviceHooks_.StatusOverrideChanged();
+        return;
+    }
+    const bool searchMode = setting == 0;
+    const int first = searchMode ? PortTable::kFirstCom : setting;
+    const int last = searchMode ? PortTable::kLastCom : setting;
+
+    bool found = false;
+    for (int port = first; port <= last && !found; ++port) {
+        SetSearchPort(port);
+        pump_.ProcessPendingEvents();
+        pump_.BusyWait(kStatusPause);
+        ctx_.CurrentPort = port;
+        const std::string path = table_.PathFor(port);
+
+        if (searchMode) {
+            if (!devicePort_.Open(path, kDeviceBaud))
+                continue; // not there, or in use: does not count as available
+        }
+        ctx_.PortAvailable = true; // a fixed port always counts, so a missing one gives "sfc"
+        if (searchMode) {
+            devicePort_.Close();
+            WaitWithEvents(pump_, kReopenPause);
+        }
+
+        identSeen_ = false;
+        if (devicePort_.Open(path, kDeviceBaud))
+            devicePort_.Write(wire::ProbeCommand().Bytes());
+        WaitWithEvents(pump_, kReplyWait, [this] { return ctx_.DeviceConnected; });
+        if (!ctx_.DeviceConnected) {
+            devicePort_.Close(); // a late reply is lost with the port; the next search asks again
+            pump_.BusyWait(kAfterFailPause);
+            continue;
+        }
+        found = true;
+    }
+    searching_ = false;
+    searchPort_ = 0;
+
+    if (found) {
+        Connected();
+        return;
+    }
+    engineHooks_.SetTimerInterval(TimerId::Timer1, kTimer1Searching);
+    deviceHooks_.StatusOverrideChanged();
+    if (!ctx_.DemoMode) {
+        ctx_.RunState = ctx_.PortAvailable ? RunState::Sfc : RunState::Noc;
+        engineHooks_.RefreshDisplay();
+    }
+}
+
+void DeviceLink::Connected() {
+    engineHooks_.SetTimerInterval(TimerId::Timer1, kTimer1Connected);
+    // A real device ends demo mode for good: with DemoMode still set the layout would start the
+    // software time base again and simulated ticks would mix with the device's.
+    engineHooks_.SetTimerInterval(TimerId::Timer3, 0);
+    ctx_.DemoMode = false;
+    deviceHooks_.HidePortChooser();
+    ctx_.DemoOffered = false;
+    deviceHooks_.ApplyPanelLayout();
+    ctx_.RunState = RunState::Nul;
+    deviceHooks_.StatusOverrideChanged();
+    engineHooks_.RefreshDisplay();
+    SendConnectionSequence();
+    if (!devicePort_.IsOpen() && !devicePortLost_)
+        DevicePortFailed(); // the port went away right after the reply
+}
+
+void DeviceLink::SendConnectionSequence() {
+    const auto sequence =
+        wire::ConnectionSequence(ctx_.BarrierSetTimeIndex, ctx_.BarrierReleaseTimeIndex, ctx_.RoleBits);
+    Write(sequence.Bytes());
+}
+
+// --- Receive and port loss ------------------------------------------------------------------------
+
+void DeviceLink::DeviceByte(std::uint8_t byte) {
+    if (byte == wire::kIdentReport)
+        identSeen_ = true;
+    if (engine_ != nullptr)
+        engine_->HandleDeviceByte(byte);
+}
+
+void DeviceLink::DevicePortFailed() {
+    devicePort_.Close();
+    // A port under test during the search: the search goes on as with a silent port.
+    if (!ctx_.DeviceConnected || devicePortLost_)
+        return;
+    devicePortLost_ = true;
+    lostTicks_ = 0;
+    // The same picture as a silent device; ByteReceived cleared so the next tick cannot take a
+    // byte from before the loss as a sign of life.
+    ctx_.RunState = RunState::Err;
+    ctx_.BlinkPhase = 0;
+    ctx_.RunTime = 0;
+    ctx_.SilenceCount = 4;
+    ctx_.ByteReceived = false;
+    engineHooks_.RefreshDisplay();
+}
+
+void DeviceLink::Timer1Tick() {
+    if (!devicePortLost_ || reconnecting_)
+        return;
+    if (++lostTicks_ < kReopenEveryTicks)
+        return;
+    lostTicks_ = 0;
+    Reconnect();
+}
+
+void DeviceLink::Reconnect() {
+    reconnecting_ = true;
+    engineHooks_.SetTimerInterval(TimerId::Timer1, 0);
+    identSeen_ = false;
+    if (devicePort_.Open(table_.PathFor(ctx_.CurrentPort), kDeviceBaud)) {
+        devicePort_.Write(wire::ProbeCommand().Bytes());
+        WaitWithEvents(pump_, kReplyWait, [this] { return identSeen_ || !devicePort_.IsOpen(); });
+        if (identSeen_ && devicePort_.IsOpen()) {
+            // The device may have been powered off with its adapter: it needs its settings again.
+            devicePortLost_ = false;
+            ctx_.SilenceCount = 0;
+            ctx_.RunState = RunState::Nul;
+            engineHooks_.RefreshDisplay();
+            SendConnectionSequence();
+        } else {
+            devicePort_.Close();
+        }
+    }
+    engineHooks_.SetTimerInterval(TimerId::Timer1, kTimer1Connected);
+    reconnecting_ = false;
+}
+
+// --- Display port ---------------------------------------------------------------------------------
+
+void DeviceLink::ConfigureDisplayPort() {
+    if (displayPort_.IsOpen())
+        displayPort_.Close();
+    if (ctx_.DisplayPortMode == 0 || ctx_.DisplayPortNumber == 0) {
+        label3Visible_ = false; // no separate port in use, so none can be missing
+        return;
+    }
+    const std::string path = table_.PathFor(ctx_.DisplayPortNumber);
+    const int baud = ctx_.DisplayPortBaud == 1 ? kFastDisplayBaud : kDeviceBaud;
+    if (!displayPort_.Open(path, baud)) {
+        label3Visible_ = true;
+        return;
+    }
+    label3Visible_ = false;
+    displayPort_.Close();
+    if (!displayPort_.Open(path, baud))
+        label3Visible_ = true;
+}
+
+void DeviceLink::DisplayPortFailed() {
+    displayPort_.Close();
+    label3Visible_ = true;
+    deviceHooks_.DisplayPortStateChanged();
+}
+
+void DeviceLink::SendDisplayFrame(std::span<const std::uint8_t> content) {
+    if (ctx_.DisplayPortMode == 0) {
+        if (devicePort_.IsOpen())
+            devicePort_.Write(wire::DisplayFrameForDevicePort(content).Bytes());
+    } else if (ctx_.DisplayPortMode == 1 && displayPort_.IsOpen()) {
+        displayPort_.Write(wire::DisplayFrameForDisplayPort(content).Bytes());
+    }
+}
+
+void DeviceLink::CloseAll() {
+    devicePort_.Close();
+    displayPort_.Close();
+}
+
+} // namespace qrt

@@ -1,0 +1,100 @@
+#include "device/qt/DeviceListWindow.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QProcess>
+#include <QPushButton>
+#include <QSerialPortInfo>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace qrt {
+
+namespace {
+constexpr const char* kWindowName = "DeviceListWindow";
+
+QString Text(const std::string& s) {
+    return QString::fromStdString(s);
+}
+} // namespace
+
+std::vector<DeviceListRow> CurrentDeviceListRows(const PortTable& table) {
+    std::vector<SerialDeviceInfo> devices;
+    for (const auto& info : QSerialPortInfo::availablePorts()) {
+        devices.push_back({info.systemLocation().toStdString(), info.description().toStdString(),
+                           info.manufacturer().toStdString(), info.serialNumber().toStdString()});
+    }
+    return BuildDeviceListRows(devices, table, [](const std::string& path) {
+        return QFileInfo::exists(QString::fromStdString(path));
+    });
+}
+
+DeviceListWindow::DeviceListWindow(const PortTable& table, QWidget* parent)
+    : QWidget(parent, Qt::Window), table_(table) {
+    setObjectName(kWindowName);
+    setWindowTitle(QStringLiteral("Gerätemanager"));
+
+    list_ = new QTableWidget(0, 5, this);
+    list_->setObjectName(QStringLiteral("DeviceTable"));
+    list_->setHorizontalHeaderLabels({QStringLiteral("Gerät"), QStringLiteral("Beschreibung"),
+                                      QStringLiteral("Hersteller"), QStringLiteral("Seriennummer"),
+                                      QStringLiteral("Schnittstelle")});
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->verticalHeader()->hide();
+    list_->horizontalHeader()->setStretchLastSection(true);
+
+    auto* refresh = new QPushButton(QStringLiteral("Aktualisieren"), this);
+    refresh->setObjectName(QStringLiteral("RefreshButton"));
+    connect(refresh, &QPushButton::clicked, this, &DeviceListWindow::Refresh);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_);
+    layout->addWidget(refresh);
+    resize(640, 260);
+    Refresh();
+}
+
+void DeviceListWindow::Refresh() {
+    ShowRows(CurrentDeviceListRows(table_));
+}
+
+void DeviceListWindow::ShowRows(const std::vector<DeviceListRow>& rows) {
+    list_->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const auto& row = rows[static_cast<std::size_t>(r)];
+        const QString cells[] = {Text(row.Device.Path), Text(row.Device.Description),
+                                 Text(row.Device.Manufacturer), Text(row.Device.SerialNumber),
+                                 Text(row.ComText)};
+        for (int c = 0; c < 5; ++c)
+            list_->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    list_->resizeColumnsToContents();
+}
+
+QWidget* OpenDeviceManager(const PortTable& table, QWidget* parent) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(table);
+    Q_UNUSED(parent);
+    if (!QProcess::startDetached(QStringLiteral("mmc.exe"), {QStringLiteral("devmgmt.msc")}))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QStringLiteral("devmgmt.msc")));
+    return nullptr;
+#else
+    DeviceListWindow* window =
+        parent ? parent->findChild<DeviceListWindow*>(kWindowName, Qt::FindDirectChildrenOnly) : nullptr;
+    if (window == nullptr) {
+        window = new DeviceListWindow(table, parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        window->Refresh();
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+#endif
+}
+
+} // namespace qrt

@@ -1,0 +1,89 @@
+#include "device/qt/QtSerialPort.h"
+
+namespace qrt {
+
+QtSerialPort::QtSerialPort(QObject* parent) : QObject(parent) {
+    connect(&port_, &QSerialPort::readyRead, this, &QtSerialPort::ReadAvailable);
+    connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialPort::Failed);
+}
+
+QtSerialPort::~QtSerialPort() {
+    sink_ = nullptr;
+    Close();
+}
+
+bool QtSerialPort::Open(const std::string& path, int baud) {
+    Close();
+    lastError_.clear();
+    if (path.empty())
+        return false;
+    port_.setPortName(QString::fromStdString(path));
+    port_.setBaudRate(baud);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        if (lastError_.isEmpty())
+            lastError_ = port_.errorString();
+        port_.clearError();
+        return false;
+    }
+    // Whatever came in before the opening belongs to nobody (a reply to an earlier probe).
+    port_.clear(QSerialPort::Input);
+    // DTR on, as the device's interface expects; on a pty this fails and does no harm.
+    port_.setDataTerminalReady(true);
+    port_.clearError();
+    open_ = true;
+    return true;
+}
+
+void QtSerialPort::Close() {
+    open_ = false;
+    if (port_.isOpen())
+        port_.close();
+}
+
+bool QtSerialPort::IsOpen() const {
+    return open_ && port_.isOpen();
+}
+
+bool QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
+    if (!IsOpen())
+        return false;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (port_.write(reinterpret_cast<const char*>(bytes.data()), size) != size)
+        return false;
+    port_.flush(); // start sending now rather than at the next turn of the event loop
+    return true;
+}
+
+void QtSerialPort::ReadAvailable() {
+    // One byte at a time from the port's buffer: when the sink lets events run and more bytes come
+    // in meanwhile, they join the same buffer behind the ones still waiting here, so the order holds.
+    char c = 0;
+    while (IsOpen() && port_.bytesAvailable() > 0 && port_.getChar(&c)) {
+        if (sink_ == nullptr)
+            continue;
+        sink_->OnByte(static_cast<std::uint8_t>(c));
+    }
+}
+
+void QtSerialPort::Failed(QSerialPort::SerialPortError error) {
+    if (error == QSerialPort::NoError)
+        return;
+    lastError_ = port_.errorString();
+    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError) {
+        // Unsupported modem-line calls on a pty, timeouts and the like: nothing is lost.
+        port_.clearError();
+        return;
+    }
+    // Adapter pulled or the other end of a pty closed (the text of a ReadError is often misleading).
+    const bool wasOpen = open_;
+    Close();
+    port_.clearError();
+    if (wasOpen && sink_ != nullptr)
+        sink_->OnPortLost();
+}
+
+} // namespace qrt

@@ -1,0 +1,229 @@
+// The QSerialPort adapter against a pseudo-terminal: every byte in order whatever the chunking,
+// bytes 17 and 19 untouched, writes reaching the other end, and the other end closing.
+
+#include "device/qt/QtSerialPort.h"
+
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QTest>
+
+#include "device/qt/DeviceListWindow.h"
+
+// The offscreen platform's font database keeps fontconfig's caches to the end; not ours to chase.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace qrt {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "test_device_qt";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv); // lives until the process ends
+    }
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return done();
+}
+
+struct Pty {
+    int master = -1;
+    std::string slavePath;
+    Pty() {
+        int slave = -1;
+        char name[256] = {};
+        if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
+            return;
+        slavePath = name;
+        // Keep the slave open here only until the adapter has it: its raw settings then apply.
+        ::close(slave);
+    }
+    ~Pty() { CloseMaster(); }
+    bool Valid() const { return master >= 0; }
+    void Send(const Bytes& bytes) const {
+        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    Bytes ReadAvailable(std::size_t wanted, int timeoutMs = 3000) const {
+        Bytes got;
+        QDeadlineTimer deadline(timeoutMs);
+        while (got.size() < wanted && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
+                std::uint8_t buf[64];
+                const auto n = ::read(master, buf, sizeof buf);
+                if (n > 0)
+                    got.insert(got.end(), buf, buf + n);
+            }
+        }
+        return got;
+    }
+    void CloseMaster() {
+        if (master >= 0)
+            ::close(master);
+        master = -1;
+    }
+};
+
+struct RecordingSink : SerialSink {
+    Bytes bytes;
+    int lost = 0;
+    std::function<void()> duringByte;
+    void OnByte(std::uint8_t b) override {
+        bytes.push_back(b);
+        if (duringByte)
+            duringByte();
+    }
+    void OnPortLost() override { ++lost; }
+};
+
+class QtSerialPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        ASSERT_TRUE(pty.Valid());
+        port.SetSink(&sink);
+        ASSERT_TRUE(port.Open(pty.slavePath, kDeviceBaud)) << port.LastErrorText().toStdString();
+    }
+    Pty pty;
+    QtSerialPort port;
+    RecordingSink sink;
+};
+
+TEST_F(QtSerialPortTest, DeliversEveryByteInOrderAcrossChunksIncludingXonXoff) {
+    const Bytes expected = {17, 19, 248, 30, 248, 40, 250, 43, 10, 13, 3, 255, 0};
+    pty.Send({17});
+    pty.Send({19, 248});
+    ASSERT_TRUE(WaitFor([&] { return sink.bytes.size() >= 3; }));
+    pty.Send({30, 248, 40, 250});
+    pty.Send({43, 10, 13, 3, 255, 0});
+
+    ASSERT_TRUE(WaitFor([&] { return sink.bytes.size() >= expected.size(); }));
+    EXPECT_EQ(sink.bytes, expected);
+    EXPECT_EQ(sink.lost, 0);
+}
+
+TEST_F(QtSerialPortTest, OrderHoldsWhenTheSinkLetsEventsRun) {
+    // A byte handler that waits with events (a reset's digit wipe) while more bytes come in.
+    bool sentMore = false;
+    sink.duringByte = [&] {
+        if (!sentMore) {
+            sentMore = true;
+            pty.Send({3, 4});
+            QTest::qWait(50);
+        }
+    };
+    pty.Send({1, 2});
+    ASSERT_TRUE(WaitFor([&] { return sink.bytes.size() >= 4; }));
+    EXPECT_EQ(sink.bytes, (Bytes{1, 2, 3, 4}));
+}
+
+TEST_F(QtSerialPortTest, WritesReachTheOtherEndUnchanged) {
+    const Bytes sent = {255, 240, 7, 17, 19, 10, 13, 239, 2, 3};
+    ASSERT_TRUE(port.Write(sent));
+    EXPECT_EQ(pty.ReadAvailable(sent.size()), sent);
+}
+
+TEST_F(QtSerialPortTest, BytesFromBeforeTheOpeningAreDropped) {
+    port.Close();
+    // The slave must be open for the master's bytes to be queued for it.
+    const int holder = ::open(pty.slavePath.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(holder, 0);
+    termios raw{};
+    ::tcgetattr(holder, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(holder, TCSANOW, &raw);
+    pty.Send({255, 9});
+    QTest::qWait(50);
+
+    ASSERT_TRUE(port.Open(pty.slavePath, kDeviceBaud));
+    ::close(holder);
+    pty.Send({248, 50});
+    ASSERT_TRUE(WaitFor([&] { return sink.bytes.size() >= 2; }));
+    QTest::qWait(50);
+    EXPECT_EQ(sink.bytes, (Bytes{248, 50}));
+}
+
+TEST_F(QtSerialPortTest, ClosingTheOtherEndReportsThePortLostOnce) {
+    pty.Send({248, 10});
+    ASSERT_TRUE(WaitFor([&] { return sink.bytes.size() >= 2; }));
+
+    pty.CloseMaster();
+
+    ASSERT_TRUE(WaitFor([&] { return sink.lost > 0; }));
+    QTest::qWait(50);
+    EXPECT_EQ(sink.lost, 1);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.Write(Bytes{1}));
+}
+
+TEST(QtSerialPort, OpeningAMissingPathFails) {
+    EnsureApplication();
+    QtSerialPort port;
+    EXPECT_FALSE(port.Open("/dev/qrt701-no-such-port", kDeviceBaud));
+    EXPECT_FALSE(port.Open("", kDeviceBaud));
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.Write(Bytes{255}));
+}
+
+TEST(QtSerialPort, SecondOpeningOfTheSamePortFails) {
+    EnsureApplication();
+    Pty pty;
+    ASSERT_TRUE(pty.Valid());
+    QtSerialPort first;
+    QtSerialPort second;
+    ASSERT_TRUE(first.Open(pty.slavePath, kDeviceBaud));
+    EXPECT_FALSE(second.Open(pty.slavePath, kFastDisplayBaud));
+    EXPECT_TRUE(first.IsOpen());
+}
+
+TEST(DeviceListWindow, ListsAPtyNamedInTheEnvironmentWithItsComNumber) {
+    EnsureApplication();
+    Pty pty;
+    ASSERT_TRUE(pty.Valid());
+    const std::string path = pty.slavePath;
+    const PortTable table(PortPlatform::Linux, [&](const std::string& name) -> std::optional<std::string> {
+        if (name == "QRT701_COM11")
+            return path;
+        return std::nullopt;
+    });
+
+    QWidget parent;
+    QWidget* window = OpenDeviceManager(table, &parent);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(OpenDeviceManager(table, &parent), window); // one window, raised again
+
+    auto* list = window->findChild<QTableWidget*>(QStringLiteral("DeviceTable"));
+    ASSERT_NE(list, nullptr);
+    bool found = false;
+    for (int r = 0; r < list->rowCount(); ++r) {
+        if (list->item(r, 0)->text() == QString::fromStdString(path)) {
+            found = true;
+            EXPECT_EQ(list->item(r, 4)->text(), QStringLiteral("COM 11"));
+            EXPECT_EQ(list->item(r, 1)->text(), QStringLiteral("QRT701_COM11"));
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+} // namespace
+} // namespace qrt

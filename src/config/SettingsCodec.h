@@ -1,0 +1,88 @@
+#pragma once
+// The stored form of every settings key: one encoder and one decoder per key. Decoders work field
+// by field on a record that already holds the defaults: a field that is missing (text too short),
+// holds anything but its digits, or names a value outside its list keeps the default, so corrupt or
+// foreign values never reach a control.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/ProgramSettings.h"
+
+namespace qrt {
+
+inline constexpr std::array<std::string_view, 17> kSettingsKeys = {
+    "data00", "data01", "data02", "data03", "data04", "data05", "data06", "data07", "data08",
+    "data09", "data10", "data11", "data12", "data24", "data25", "data26", "data27"};
+
+// Separator and end mark of "data10" names and of sound entries.
+inline constexpr char kEndMark = '\x01';
+
+// Row ranges of the three sound keys.
+struct SoundKeyRange {
+    std::string_view Key;
+    int FirstRow;
+    int LastRow;
+};
+inline constexpr std::array<SoundKeyRange, 3> kSoundKeys = {SoundKeyRange{"data06", 0, 13},
+                                                            SoundKeyRange{"data07", 14, 27},
+                                                            SoundKeyRange{"data08", 28, kSoundEventRows - 1}};
+
+// The fixed first-start texts (keys "data02" to "data12" except "data01" and "data05").
+inline constexpr std::string_view kDefaultRoles = "100010001";
+inline constexpr std::string_view kDefaultChecks = "0001000110100";
+inline constexpr std::string_view kDefaultListRows = "001001003000000000000000000";
+inline constexpr std::string_view kDefaultAddons = "0000000000";
+inline constexpr std::string_view kDefaultRemoteNames = "source\x01trans\x01source\x01transD";
+inline constexpr std::string_view kDefaultSpeed = "0001000000";
+inline constexpr std::string_view kDefaultPoints = "0050";
+
+// Window of 11835 x 5760 twips centred on the screen, rounded half up, never negative.
+std::string CentredWindowPosition(std::int32_t screenWidth, std::int32_t screenHeight);
+
+std::string EncodeWindowPosition(std::int32_t left, std::int32_t top);   // data01
+std::string EncodeBarrierRoles(const std::array<BarrierRole, 3>& roles); // data02
+std::string EncodeChecks(const ProgramSettings& s);                      // data03
+std::string EncodeListRows(const ProgramSettings& s);                    // data04
+std::string EncodeAddons(const ProgramSettings& s);                      // data09
+std::string
+EncodeRemoteNames(const RemoteLinkNames& n);        // data10 (a name's own code-1 characters are dropped)
+std::string EncodeSpeed(const ProgramSettings& s);  // data11
+std::string EncodePoints(const ProgramSettings& s); // data12
+
+// Sound entries of the rows first..last that have a sound. A row whose file name has a character
+// outside the 8-bit code page, or that is no bare file name, cannot be stored: it is left out and
+// named in `skippedRows`.
+std::string EncodeStoredSounds(const std::array<SoundAssignment, kSoundEventRows>& sounds, int firstRow,
+                               int lastRow, std::vector<int>* skippedRows = nullptr);
+
+void DecodeWindowPosition(std::string_view text, ProgramSettings& s);
+void DecodeBarrierRoles(std::string_view text, ProgramSettings& s);
+void DecodeChecks(std::string_view text, ProgramSettings& s);
+void DecodeListRows(std::string_view text, ProgramSettings& s);
+void DecodeExportFolder(std::string_view text, ProgramSettings& s); // empty keeps the default folder
+void DecodeAddons(std::string_view text, ProgramSettings& s);
+void DecodeRemoteNames(std::string_view text, ProgramSettings& s); // empty keeps the default names
+void DecodeSpeed(std::string_view text, ProgramSettings& s);
+void DecodePoints(std::string_view text, ProgramSettings& s);
+void DecodeDevicePortRow(std::string_view text, ProgramSettings& s);     // data24
+void DecodeDisplayConnection(std::string_view text, ProgramSettings& s); // data25
+void DecodeDisplayBaud(std::string_view text, ProgramSettings& s);       // data26
+void DecodeDisplayPortRow(std::string_view text, ProgramSettings& s);    // data27
+
+struct StoredSound {
+    int Row = 0;
+    int Volume = 0;
+    std::string FileName; // UTF-8
+    bool operator==(const StoredSound&) const = default;
+};
+
+// Entries of one sound key in stored order. Entries of 10 characters or fewer are skipped, as are
+// entries that are not all digits, name a row outside 0..41 or a volume outside 1..100, or whose
+// file name is incomplete, holds control or unassigned codes, or is no bare file name.
+std::vector<StoredSound> DecodeStoredSounds(std::string_view text);
+
+} // namespace qrt

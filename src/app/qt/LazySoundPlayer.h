@@ -1,0 +1,32 @@
+#pragma once
+// Creates the media player only when the first sound plays, so that a program without assigned
+// sounds never starts the audio stack.
+
+#include <memory>
+
+#include "sound/SoundPlayer.h"
+#include "sound/qt/QtSoundPlayer.h"
+
+namespace qrt {
+
+class LazySoundPlayer final : public SoundPlayer {
+public:
+    void SetVolume(int hundredthsOfDecibel) override {
+        volume_ = hundredthsOfDecibel;
+        if (player_)
+            player_->SetVolume(volume_);
+    }
+    void Play(const std::string& path) override {
+        if (!player_) {
+            player_ = std::make_unique<QtSoundPlayer>();
+            player_->SetVolume(volume_);
+        }
+        player_->Play(path);
+    }
+
+private:
+    int volume_ = 0;
+    std::unique_ptr<QtSoundPlayer> player_;
+};
+
+} // namespace qrt

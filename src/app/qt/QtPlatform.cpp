@@ -1,0 +1,125 @@
+#include "app/qt/QtPlatform.h"
+
+#include <QCoreApplication>
+
+#include <thread>
+
+#include "engine/RunState.h"
+
+namespace qrt {
+
+QtTimers::QtTimers(std::function<void()> timer1, std::function<void()> timer2, std::function<void()> timer3) {
+    const std::array<std::function<void()>, 3> handlers = {std::move(timer1), std::move(timer2), std::move(timer3)};
+    for (std::size_t i = 0; i < 3; ++i) {
+        timers_[i].setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timers_[i], &QTimer::timeout, this, handlers[i]);
+    }
+}
+
+void QtTimers::SetInterval(TimerId timer, int milliseconds) {
+    auto& t = timers_[static_cast<std::size_t>(timer)];
+    if (milliseconds <= 0) {
+        t.stop();
+        return;
+    }
+    if (t.isActive() && t.interval() == milliseconds)
+        return; // arming again must not push the next tick away
+    t.start(milliseconds);
+}
+
+int QtTimers::Interval(TimerId timer) const { return timers_[static_cast<std::size_t>(timer)].interval(); }
+bool QtTimers::Active(TimerId timer) const { return timers_[static_cast<std::size_t>(timer)].isActive(); }
+
+QtEventPump::QtEventPump() { clock_.start(); }
+
+void QtEventPump::ProcessPendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Waits call this in a loop until their deadline: a short pause keeps them from spinning.
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+}
+
+void QtEventPump::BusyWait(double seconds) {
+    // Busy by design: nothing is handled meanwhile. Sleeping keeps the processor free.
+    const double end = NowSeconds() + seconds;
+    while (NowSeconds() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+double QtEventPump::NowSeconds() { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }
+
+std::string ConsoleView::DigitsText(const TimeDisplay& t) {
+    std::string s;
+    for (std::size_t p = 0; p < 6; ++p) {
+        const int d = t.Digits[p];
+        s += d <= 9 ? static_cast<char>('0' + d) : d == 10 ? '-' : ' ';
+        if (p == 1)
+            s += t.ColonVisible ? ':' : ' ';
+        if (p == 3)
+            s += '.';
+    }
+    return s;
+}
+
+void ConsoleView::ShowRefresh(const RefreshOutput& out) {
+    const auto& t = out.Time;
+    std::string modules;
+    for (const auto& label : out.Preview.Label5) {
+        if (label.Size == 0)
+            continue;
+        modules += modules.empty() ? "[" : "] [";
+        modules.append(label.Bytes.data(), label.Size);
+    }
+    if (!modules.empty())
+        modules += "]";
+    std::string status(out.Status);
+    for (auto& c : status)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    const std::string line = std::string(t.Trans13) + "  " + DigitsText(t) + "  " + status +
+                             (modules.empty() ? "" : "  modules " + modules);
+    // While the time runs or counts down, one line a second is enough to follow it.
+    std::string key = line;
+    if (t.Trans13 == "run" || t.Trans13 == "pre")
+        key = std::string(t.Trans13) + std::string(t.Trans14Text()).substr(0, 4) + status;
+    if (line == lastLine_ || key == lastKey_)
+        return;
+    lastLine_ = line;
+    lastKey_ = key;
+    std::fprintf(out_, "%s\n", line.c_str());
+    std::fflush(out_);
+}
+
+void ConsoleView::Beep() {
+    std::fputs("\a", out_);
+    std::fflush(out_);
+}
+
+void ConsoleView::ApplyPanelLayout(bool demoMode) {
+    if (demoMode) {
+        std::fputs("DEMO-MODE\n", out_);
+        std::fflush(out_);
+    }
+}
+
+void ConsoleDialogs::ShowMessage(std::string_view text, std::string_view title) {
+    std::string t(text);
+    for (auto& c : t)
+        if (c == '\r')
+            c = '\n';
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(title.size()), title.data(), t.c_str());
+}
+
+std::string ConsoleDialogs::Ask(std::string_view question) {
+    const bool isReset = question.find("Reset") != std::string_view::npos;
+    std::fprintf(out_, "question: %.*s -> %s\n", static_cast<int>(question.size()), question.data(),
+                 isReset ? "NEIN" : "JA");
+    std::fflush(out_);
+    return isReset ? "nn" : "jn";
+}
+
+void ConsoleDialogs::ShowResultSaved() {
+    std::fputs("result saved\n", out_);
+    std::fflush(out_);
+}
+
+} // namespace qrt

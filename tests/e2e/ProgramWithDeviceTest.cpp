@@ -1,0 +1,144 @@
+// The built program against the device simulator over pseudo-terminals.
+
+#include <gtest/gtest.h>
+
+#include "e2e/E2eSupport.h"
+
+namespace qrt::e2e {
+namespace {
+
+std::vector<int> Slice(const std::vector<int>& v, std::size_t from, std::size_t n) {
+    return std::vector<int>(v.begin() + static_cast<long>(std::min(from, v.size())),
+                            v.begin() + static_cast<long>(std::min(from + n, v.size())));
+}
+
+std::size_t Find(const std::vector<int>& hay, const std::vector<int>& needle, std::size_t from = 0) {
+    for (std::size_t i = from; i + needle.size() <= hay.size(); ++i)
+        if (std::equal(needle.begin(), needle.end(), hay.begin() + static_cast<long>(i)))
+            return i;
+    return std::string::npos;
+}
+
+TEST(ProgramWithDevice, ConnectsAndMeasuresACompleteRun) {
+    TempDir dir;
+    // Single-stepped device: every tick comes from the script, so the times are exact.
+    Device device(dir, "dev", R"(wait-probe
+wait 0.5
+tick 2
+button 4
+tick 1
+a 3
+tick 5
+c 4
+tick 3
+b 7
+tick 2
+)", {"--step"});
+    Program program(dir, {"+c05", "cd00", "dc1"}, {{5, device.Path()}});
+    auto fin = program.WaitFor("^fin ", 10);
+    ASSERT_TRUE(fin) << program.Process().Transcript();
+    // Started 3 hundredths after a tick, five ticks, split, three ticks, stop 7 after a tick.
+    EXPECT_NE(fin->find("0.84"), std::string::npos) << *fin;
+    EXPECT_NE(fin->find("Endzeit"), std::string::npos) << *fin;
+    EXPECT_NE(program.Process().Transcript().find("lap      0.51  Zwischenzeit"), std::string::npos)
+        << program.Process().Transcript();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    const auto commands = WithoutFrames(device.BytesFromPc());
+    // Probe, then the connection sequence with the light at full brightness and the default roles.
+    ASSERT_GE(commands.size(), 11u);
+    EXPECT_EQ(Slice(commands, 0, 11), (std::vector<int>{255, 240, 0, 241, 0, 232, 1, 238, 1, 233, 57}));
+    // Reports at the next tick: released, running, finished.
+    const auto fre = Find(commands, {238, 2, 232, 0}, 11);
+    const auto run = Find(commands, {238, 1, 232, 2}, fre);
+    const auto fin2 = Find(commands, {232, 0}, run);
+    EXPECT_NE(fre, std::string::npos);
+    EXPECT_NE(run, std::string::npos);
+    EXPECT_NE(fin2, std::string::npos);
+    // One module shows the running time and then the result.
+    EXPECT_NE(device.Log().find("frame: [  0.84s]"), std::string::npos) << device.Log();
+    EXPECT_EQ(program.Process().Terminate(), 0);
+}
+
+TEST(ProgramWithDevice, SearchSkipsSilentPortsAndFindsTheDeviceOnCom5) {
+    TempDir dir;
+    std::vector<std::unique_ptr<Device>> silent;
+    std::map<int, std::string> ports;
+    for (int com = 1; com <= 4; ++com) {
+        silent.push_back(std::make_unique<Device>(dir, "silent" + std::to_string(com), "", std::vector<std::string>{"--silent-probe"}));
+        ports[com] = silent.back()->Path();
+    }
+    Device device(dir, "dev", "");
+    ports[5] = device.Path();
+    Program program(dir, {"+c00"}, ports);
+    ASSERT_TRUE(program.WaitFor("Suche Hardware com5", 15)) << program.Process().Transcript();
+    ASSERT_TRUE(program.WaitFor("^nul .*Warten auf Freigabe", 5)) << program.Process().Transcript();
+    for (auto& s : silent)
+        EXPECT_NE(s->Log().find("Probe"), std::string::npos);
+    EXPECT_EQ(program.Process().Terminate(), 0);
+}
+
+TEST(ProgramWithDevice, NoPortAtAllIsNoc) {
+    TempDir dir;
+    Program program(dir, {"+c00"}, {});
+    EXPECT_TRUE(program.WaitFor("^noc .*Keine Schnittstelle verfügbar", 10)) << program.Process().Transcript();
+    EXPECT_EQ(program.Process().Terminate(), 0);
+}
+
+TEST(ProgramWithDevice, FixedMissingPortKeepsSearching) {
+    TempDir dir;
+    Program program(dir, {"+c07"}, {});
+    ASSERT_TRUE(program.WaitFor("Suche Hardware com7", 10)) << program.Process().Transcript();
+    ASSERT_TRUE(program.WaitFor("^sfc .*Suche Hardware$", 5)) << program.Process().Transcript();
+    ASSERT_TRUE(program.WaitFor("Suche Hardware com7", 5)) << program.Process().Transcript();
+    EXPECT_EQ(program.Process().Terminate(), 0);
+}
+
+TEST(ProgramWithDevice, ReplyAfterTheWaitIsMissed) {
+    TempDir dir;
+    Device device(dir, "dev", "", {"--reply-delay", "0.45"});
+    Program program(dir, {"+c03"}, {{3, device.Path()}});
+    EXPECT_FALSE(program.WaitFor("^nul ", 4)) << program.Process().Transcript();
+    EXPECT_GE(WithoutFrames(device.BytesFromPc()).size(), 2u); // probed again and again
+    EXPECT_EQ(program.Process().Terminate(), 0);
+}
+
+TEST(ProgramWithDevice, SilenceShowsErrorAndTicksBringItBack) {
+    TempDir dir;
+    Device device(dir, "dev", "wait-probe\nwait 1\nsilence 2.0\n");
+    Program program(dir, {"+c02"}, {{2, device.Path()}});
+    ASSERT_TRUE(program.WaitFor("^nul ", 10)) << program.Process().Transcript();
+    ASSERT_TRUE(program.WaitFor("^err .*keine Hardware", 5)) << program.Process().Transcript();
+    ASSERT_TRUE(program.WaitFor("^nul ", 5)) << program.Process().Transcript();
+    EXPECT_EQ(program.Process().Terminate(), 0);
+}
+
+TEST(ProgramWithDevice, PortRemovedAndDeviceBackReconnects) {
+    TempDir dir;
+    auto device = std::make_unique<Device>(dir, "dev", "");
+    const std::string path = device->Path();
+    Program program(dir, {"+c09"}, {{9, path}});
+    ASSERT_TRUE(program.WaitFor("^nul ", 10)) << program.Process().Transcript();
+    device->Stop(); // the pty goes away, as a pulled USB adapter would
+    device.reset();
+    ASSERT_TRUE(program.WaitFor("^err ", 5)) << program.Process().Transcript();
+    Device again(dir, "dev", "");
+    ASSERT_TRUE(program.WaitFor("^nul ", 10)) << program.Process().Transcript();
+    const auto commands = WithoutFrames(again.BytesFromPc());
+    EXPECT_EQ(Slice(commands, 0, 11), (std::vector<int>{255, 240, 0, 241, 0, 232, 1, 238, 1, 233, 57}));
+    EXPECT_EQ(program.Process().Terminate(), 0);
+}
+
+TEST(ProgramWithDevice, DemoAtStartEndsWhenTheDeviceIsFound) {
+    TempDir dir;
+    Device device(dir, "dev", "wait-probe\nwait 0.5\nbutton 4\n");
+    Program program(dir, {"+d", "+c04", "cd00"}, {{4, device.Path()}});
+    ASSERT_TRUE(program.WaitFor("DEMO-MODE", 10)) << program.Process().Transcript();
+    // The device's own button releases the start: the program now runs on the device.
+    ASSERT_TRUE(program.WaitFor("^fre .*Warten auf Start", 10)) << program.Process().Transcript();
+    EXPECT_EQ(Slice(WithoutFrames(device.BytesFromPc()), 0, 2), (std::vector<int>{255, 240}));
+    EXPECT_EQ(program.Process().Terminate(), 0);
+}
+
+} // namespace
+} // namespace qrt::e2e

@@ -81,10 +81,12 @@ public:
         case ListControl::Cmbsf21:
             p_.Speed().Cmbsf21 = row;
             ClickDistanceList(ctx, p_.Speed());
+            p_.AfterSpeedChange();
             break;
         case ListControl::Cmbsf22:
             p_.Speed().Cmbsf22 = row;
             ClickDistanceList(ctx, p_.Speed());
+            p_.AfterSpeedChange();
             break;
         case ListControl::Cmbsf31:
             p_.Speed().Cmbsf31 = row;

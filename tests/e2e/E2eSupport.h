@@ -51,13 +51,15 @@ public:
     ChildProcess(const std::string& program, const std::vector<std::string>& args,
                  const std::map<std::string, std::string>& env = {}) {
         int out[2];
-        if (::pipe(out) != 0)
+        int in[2];
+        if (::pipe(out) != 0 || ::pipe(in) != 0)
             return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
 
         std::vector<std::string> argStore{program};
         argStore.insert(argStore.end(), args.begin(), args.end());
@@ -87,6 +89,8 @@ public:
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
+        ::close(in[0]);
+        stdin_ = in[1];
         fd_ = out[0];
         ::fcntl(fd_, F_SETFL, O_NONBLOCK);
     }
@@ -97,11 +101,19 @@ public:
         }
         if (fd_ >= 0)
             ::close(fd_);
+        if (stdin_ >= 0)
+            ::close(stdin_);
     }
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+
+    // Types a line on the child's standard input.
+    void Type(const std::string& line) {
+        const std::string withEnd = line + "\n";
+        [[maybe_unused]] auto n = ::write(stdin_, withEnd.data(), withEnd.size());
+    }
 
     // The next line of standard output, or nothing when the deadline passes or the output ends.
     std::optional<std::string> ReadLine(double seconds) {
@@ -182,6 +194,7 @@ public:
 private:
     pid_t pid_ = -1;
     int fd_ = -1;
+    int stdin_ = -1;
     std::string buffer_;
     std::vector<std::string> lines_;
     bool eof_ = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "e2e/E2eSupport.h"
 
 namespace qrt::e2e {
@@ -138,6 +140,35 @@ TEST(ProgramWithDevice, DemoAtStartEndsWhenTheDeviceIsFound) {
     ASSERT_TRUE(program.WaitFor("^fre .*Warten auf Start", 10)) << program.Process().Transcript();
     EXPECT_EQ(Slice(WithoutFrames(device.BytesFromPc()), 0, 2), (std::vector<int>{255, 240}));
     EXPECT_EQ(program.Process().Terminate(), 0);
+}
+
+} // namespace
+} // namespace qrt::e2e
+
+namespace qrt::e2e {
+namespace {
+
+TEST(ProgramInDemoMode, SimulatedBarriersRunOnTheSlowerTimeBase) {
+    TempDir dir;
+    Program program(dir, {"cd00"}, {});
+    auto& p = program.Process();
+    p.Type("demo");
+    ASSERT_TRUE(program.WaitFor("^nul .*Warten auf Freigabe", 10)) << p.Transcript();
+    p.Type("freigabe");
+    ASSERT_TRUE(program.WaitFor("^fre ", 5)) << p.Transcript();
+    p.Type("ls a");
+    ASSERT_TRUE(program.WaitFor("^run ", 5)) << p.Transcript();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    p.Type("ls b");
+    auto fin = program.WaitFor("^fin ", 5);
+    ASSERT_TRUE(fin) << p.Transcript();
+    // About 3 s of real time are about 2 s of demo time; the hundredths are 5 - 3 = 2.
+    const double shown = std::stod(fin->substr(4, 9));
+    EXPECT_GT(shown, 1.5) << *fin; // a loaded machine delays timer ticks, never adds any
+    EXPECT_LT(shown, 2.4) << *fin;
+    EXPECT_EQ(static_cast<int>(std::lround(shown * 100)) % 10, 2) << *fin;
+    p.Type("quit");
+    EXPECT_EQ(p.Wait(5), 0);
 }
 
 } // namespace

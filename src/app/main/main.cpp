@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "app/ConsoleCommands.h"
 #include "app/Program.h"
 #include "app/Startup.h"
+#include "app/qt/ConsoleInput.h"
 #include "app/qt/LazySoundPlayer.h"
 #include "app/qt/QtPlatform.h"
 #include "config/CommandLine.h"
@@ -95,6 +97,14 @@ int main(int argc, char** argv) {
         const auto outcome = qrt::RunStartup(program, store, in);
         for (const auto& m : outcome.Messages)
             std::fprintf(stderr, "qrt701: %s\n", m.c_str());
+    });
+    // Without the window the operator steers the run with typed commands.
+    qrt::ConsoleInput console(STDIN_FILENO, [&](const std::string& line) {
+        const auto reply = qrt::RunConsoleCommand(program, line);
+        if (!reply.Message.empty())
+            std::fprintf(stderr, "%s\n", reply.Message.c_str());
+        if (reply.Quit)
+            QCoreApplication::quit();
     });
     const int rc = QApplication::exec();
     timers.SetInterval(qrt::TimerId::Timer1, 0);

@@ -1,0 +1,27 @@
+#pragma once
+// Reads operator commands from standard input, line by line, without blocking the event loop.
+
+#include <QObject>
+#include <QSocketNotifier>
+
+#include <functional>
+#include <string>
+
+namespace qrt {
+
+class ConsoleInput final : public QObject {
+    Q_OBJECT
+public:
+    // `onLine` gets each complete line; at the end of the input nothing more is read.
+    ConsoleInput(int fd, std::function<void(const std::string&)> onLine, QObject* parent = nullptr);
+
+private:
+    void ReadAvailable();
+
+    int fd_;
+    QSocketNotifier notifier_;
+    std::function<void(const std::string&)> onLine_;
+    std::string pending_;
+};
+
+} // namespace qrt

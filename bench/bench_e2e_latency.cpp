@@ -3,21 +3,20 @@
 // then whether the program keeps up with a device ticking 1000 times a second.
 // Prints figures; asserts nothing.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <termios.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -173,9 +172,12 @@ int main(int argc, char** argv) {
     const pid_t echoPid = StartEcho(echoPty.slave);
 
     Pty pty = OpenPty();
-    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + (dir / "config").string(),
-                                    "XDG_RUNTIME_DIR=" + dir.string(), "HOME=" + dir.string(),
-                                    "QRT701_SOUND_DIR=" + (dir / "none").string(), "QRT701_COM1=" + pty.slave};
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen",
+                                    "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                    "XDG_RUNTIME_DIR=" + dir.string(),
+                                    "HOME=" + dir.string(),
+                                    "QRT701_SOUND_DIR=" + (dir / "none").string(),
+                                    "QRT701_COM1=" + pty.slave};
     const pid_t pid = Spawn({program, "+c01", "cd00", "dc3"}, env);
 
     // Play the device: answer the probe, tick, release, start.
@@ -258,7 +260,8 @@ int main(int argc, char** argv) {
     std::printf("tick -> display frame over a pty, %d samples\n", samples);
     std::printf("  bare echo        median %8.1f us   p99 %8.1f us\n", echo.median, echo.p99);
     std::printf("  qrt701           median %8.1f us   p99 %8.1f us\n", prog.median, prog.p99);
-    std::printf("  added by qrt701  median %8.1f us   p99 %8.1f us\n", prog.median - echo.median, prog.p99 - echo.p99);
+    std::printf("  added by qrt701  median %8.1f us   p99 %8.1f us\n", prog.median - echo.median,
+                prog.p99 - echo.p99);
     std::printf("1000 ticks/s for 3 s: %d ticks sent, %d frames back (%d missing)\n", ticks, framesBack,
                 ticks - framesBack);
     return 0;

@@ -1,7 +1,6 @@
 // Throughput of the byte interpreter on realistic device streams.
 
 #include <benchmark/benchmark.h>
-
 #include <vector>
 
 #include "display/TimeDisplay.h"

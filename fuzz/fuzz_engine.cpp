@@ -2,8 +2,8 @@
 // must keep its invariants whatever arrives, and never loop without end.
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "display/TimeDisplay.h"
 #include "engine/TimingEngine.h"
@@ -65,13 +65,13 @@ struct Hooks : EngineHooks {
     void DemoBarrierHighlight(int, bool) override {}
 };
 
-#define REQUIRE(cond)                                                                                      \
-    do {                                                                                                   \
-        if (!(cond)) {                                                                                     \
-            std::fprintf(stderr, "invariant broken: %s in state %s\n", #cond,                              \
-                         std::string(RunStateCode(c.RunState)).c_str());                                  \
-            std::abort();                                                                                  \
-        }                                                                                                  \
+#define REQUIRE(cond)                                                                                        \
+    do {                                                                                                     \
+        if (!(cond)) {                                                                                       \
+            std::fprintf(stderr, "invariant broken: %s in state %s\n", #cond,                                \
+                         std::string(RunStateCode(c.RunState)).c_str());                                     \
+            std::abort();                                                                                    \
+        }                                                                                                    \
     } while (0)
 
 void Check(const RunContext& c) {
@@ -116,17 +116,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t op = data[i];
         const std::uint8_t arg = data[i + 1];
         switch (op % 16) {
-        case 0: case 1: case 2: case 3: case 4: case 5: case 6:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
             engine.HandleDeviceByte(arg);
             engine.HandleDeviceByte(op); // a command byte now and then, data bytes of all kinds
             break;
         case 7: {
             static constexpr void (TimingEngine::*kCommands[])() = {
-                &TimingEngine::StartRun, &TimingEngine::StopRun,     &TimingEngine::StopAtLastSplit,
-                &TimingEngine::ResetRun, &TimingEngine::ReleaseStart, &TimingEngine::BreakRun,
-                &TimingEngine::ContinueRun, &TimingEngine::ConfirmText, &TimingEngine::ClearText,
-                &TimingEngine::SpaceKey, &TimingEngine::LightBrighter, &TimingEngine::LightDarker,
-                &TimingEngine::Timer1Tick, &TimingEngine::Timer2Tick, &TimingEngine::Timer3Tick};
+                &TimingEngine::StartRun,    &TimingEngine::StopRun,       &TimingEngine::StopAtLastSplit,
+                &TimingEngine::ResetRun,    &TimingEngine::ReleaseStart,  &TimingEngine::BreakRun,
+                &TimingEngine::ContinueRun, &TimingEngine::ConfirmText,   &TimingEngine::ClearText,
+                &TimingEngine::SpaceKey,    &TimingEngine::LightBrighter, &TimingEngine::LightDarker,
+                &TimingEngine::Timer1Tick,  &TimingEngine::Timer2Tick,    &TimingEngine::Timer3Tick};
             (engine.*kCommands[arg % std::size(kCommands)])();
             break;
         }
@@ -151,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             engine.SelectAutoTime(arg % 16);
             break;
         case 12:
-            ctx.Text1.assign(reinterpret_cast<const char*>(data + i), std::min<std::size_t>(arg % 12, size - i));
+            ctx.Text1.assign(reinterpret_cast<const char*>(data + i),
+                             std::min<std::size_t>(arg % 12, size - i));
             break;
         case 13:
             engine.SimulateBarrier(static_cast<Barrier>(arg % 3));

@@ -23,7 +23,8 @@ ConsoleReply RunConsoleCommand(Program& program, std::string_view line) {
     line = Trim(line);
     const auto space = line.find(' ');
     const std::string_view word = line.substr(0, space);
-    const std::string_view rest = space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
+    const std::string_view rest =
+        space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
     auto& engine = program.Engine();
     auto& ctx = program.Context();
 

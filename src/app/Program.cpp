@@ -6,8 +6,7 @@
 namespace qrt {
 
 Program::Program(PlatformPorts ports, PortTable table)
-    : ports_(ports),
-      table_(std::move(table)),
+    : ports_(ports), table_(std::move(table)),
       link_(ctx_, ports.DevicePort, ports.DisplayPort, table_, ports.Pump, *this, *this),
       engine_(ctx_, link_, ports.Pump, *this),
       results_(ctx_, resultOptions_, warnings_,
@@ -22,8 +21,12 @@ void Program::OnTimer1() {
     engine_.Timer1Tick();
 }
 
-void Program::OnTimer2() { engine_.Timer2Tick(); }
-void Program::OnTimer3() { engine_.Timer3Tick(); }
+void Program::OnTimer2() {
+    engine_.Timer2Tick();
+}
+void Program::OnTimer3() {
+    engine_.Timer3Tick();
+}
 
 void Program::StartDemoMode() {
     ctx_.DemoMode = true;
@@ -74,29 +77,49 @@ void Program::ComputeSpeed() {
     AfterSpeedChange();
 }
 
-void Program::WriteResults(int mode) { results_.WriteResults(mode); }
+void Program::WriteResults(int mode) {
+    results_.WriteResults(mode);
+}
 
-void Program::PlayEventSound(int eventRow) { qrt::PlayEventSound(sound_, ports_.Player, eventRow); }
+void Program::PlayEventSound(int eventRow) {
+    qrt::PlayEventSound(sound_, ports_.Player, eventRow);
+}
 
-void Program::PlayCountdownSound(int second) { qrt::PlayCountdownSound(sound_, ports_.Player, second); }
+void Program::PlayCountdownSound(int second) {
+    qrt::PlayCountdownSound(sound_, ports_.Player, second);
+}
 
-bool Program::CheckUnsavedWarnings(int mode) { return results_.CheckUnsavedWarnings(mode); }
+bool Program::CheckUnsavedWarnings(int mode) {
+    return results_.CheckUnsavedWarnings(mode);
+}
 
-void Program::Beep() { ports_.View.Beep(); }
+void Program::Beep() {
+    ports_.View.Beep();
+}
 
-void Program::SetTimerInterval(TimerId timer, int milliseconds) { ports_.Timers.SetInterval(timer, milliseconds); }
+void Program::SetTimerInterval(TimerId timer, int milliseconds) {
+    ports_.Timers.SetInterval(timer, milliseconds);
+}
 
-void Program::SearchHardware() { link_.SearchHardware(); }
+void Program::SearchHardware() {
+    link_.SearchHardware();
+}
 
 void Program::RemoteLinkStep(int, LinkStep) {
     // The remote links come with their own part; until then nothing searches for a partner.
 }
 
-void Program::ClearSpeedResult() { qrt::ClearSpeedResult(speed_); }
+void Program::ClearSpeedResult() {
+    qrt::ClearSpeedResult(speed_);
+}
 
-void Program::HideDigitPosition(int position) { ports_.View.HideDigitPosition(position); }
+void Program::HideDigitPosition(int position) {
+    ports_.View.HideDigitPosition(position);
+}
 
-void Program::DemoBarrierHighlight(int barrier, bool on) { ports_.View.DemoBarrierHighlight(barrier, on); }
+void Program::DemoBarrierHighlight(int barrier, bool on) {
+    ports_.View.DemoBarrierHighlight(barrier, on);
+}
 
 void Program::StatusOverrideChanged() {
     const auto over = link_.StatusOverride();
@@ -104,10 +127,14 @@ void Program::StatusOverrideChanged() {
     ports_.View.ShowRefresh(RefreshOutput{lastTime_, status, lastPreview_});
 }
 
-void Program::HidePortChooser() { ports_.View.HidePortChooser(); }
+void Program::HidePortChooser() {
+    ports_.View.HidePortChooser();
+}
 
 void Program::DisplayPortStateChanged() {}
 
-void Program::Shutdown() { link_.CloseAll(); }
+void Program::Shutdown() {
+    link_.CloseAll();
+}
 
 } // namespace qrt

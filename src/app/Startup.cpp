@@ -39,11 +39,21 @@ public:
         case CheckControl::Check08:
             p_.Sounds().Check08 = on;
             break;
-        case CheckControl::Check09: results.Check09 = on; break;
-        case CheckControl::Check10: results.Check10 = on; break;
-        case CheckControl::Check11: results.Check11 = on; break;
-        case CheckControl::Check12: results.Check12 = on; break;
-        case CheckControl::Check13: results.Check13 = on; break;
+        case CheckControl::Check09:
+            results.Check09 = on;
+            break;
+        case CheckControl::Check10:
+            results.Check10 = on;
+            break;
+        case CheckControl::Check11:
+            results.Check11 = on;
+            break;
+        case CheckControl::Check12:
+            results.Check12 = on;
+            break;
+        case CheckControl::Check13:
+            results.Check13 = on;
+            break;
         case CheckControl::Chksf201:
             if (on)
                 ClickSpeedMode(ctx, p_.Speed(), 1, true);
@@ -138,10 +148,10 @@ private:
 // Assigns what the command line changed, through the same reactions.
 void ApplyChanged(const ProgramSettings& before, const ProgramSettings& after, SettingsTarget& target) {
     static constexpr CheckControl kChecks[] = {
-        CheckControl::Check01, CheckControl::Check02,  CheckControl::Check03,  CheckControl::Check04,
-        CheckControl::Check05, CheckControl::Check06,  CheckControl::Check07,  CheckControl::Check08,
-        CheckControl::Check09, CheckControl::Check10,  CheckControl::Check11,  CheckControl::Check12,
-        CheckControl::Check13, CheckControl::Chksf201, CheckControl::Chksf202, CheckControl::Chksf203,
+        CheckControl::Check01,  CheckControl::Check02,  CheckControl::Check03,  CheckControl::Check04,
+        CheckControl::Check05,  CheckControl::Check06,  CheckControl::Check07,  CheckControl::Check08,
+        CheckControl::Check09,  CheckControl::Check10,  CheckControl::Check11,  CheckControl::Check12,
+        CheckControl::Check13,  CheckControl::Chksf201, CheckControl::Chksf202, CheckControl::Chksf203,
         CheckControl::Chksf204, CheckControl::Chksf301};
     static constexpr ListControl kLists[] = {ListControl::Combo1, ListControl::Combo9};
     ProgramSettings b = before; // the accessors hand out references to assign through
@@ -169,8 +179,8 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
     out.Options = ScanCommandLine(in.CommandLine);
     out.Messages = out.Options.Messages;
 
-    const StartupFolders folders = MakeStartupFolders(in.ProgramFolder, in.SoundFolderOverride,
-                                                      in.DocumentsFolder, in.Now.Day, in.Now.Month, in.Now.Year);
+    const StartupFolders folders = MakeStartupFolders(
+        in.ProgramFolder, in.SoundFolderOverride, in.DocumentsFolder, in.Now.Day, in.Now.Month, in.Now.Year);
     program.Results().SetExportFolder(folders.ExportFolder);
     program.Results().MakeDatedExportFileName();
     ctx.DemoOffered = true;

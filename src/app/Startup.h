@@ -38,5 +38,4 @@ struct StartupOutcome {
 // Runs the whole sequence, up to and including the first SearchHardware (which may re-enter).
 StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupInputs& in);
 
-
 } // namespace qrt

@@ -40,7 +40,9 @@ constexpr std::int32_t Digit(std::int32_t v) {
 }
 } // namespace
 
-const SegmentTable& SegmentPattern() { return kSegments; }
+const SegmentTable& SegmentPattern() {
+    return kSegments;
+}
 
 Colour DisplayColourFor(RunState state, int blinkPhase) {
     const bool on = blinkPhase != 0;
@@ -65,36 +67,58 @@ Colour DisplayColourFor(RunState state, int blinkPhase) {
 
 std::string_view StatusTextFor(RunState state) {
     switch (state) {
-    case RunState::Nul: return "Warten auf Freigabe";
-    case RunState::Pre: return "Countdown läuft";
-    case RunState::Fre: return "Warten auf Start";
-    case RunState::Run: return "Zeitmessung läuft";
-    case RunState::Brk: return "Zeitmessung angehalten";
-    case RunState::Brd: return "Countdown angehalten";
-    case RunState::Err: return "keine Hardware";
-    case RunState::Lap: return "Zwischenzeit";
-    case RunState::Fin: return "Endzeit";
-    case RunState::Sfc: return "Suche Hardware";
-    case RunState::Noc: return "Keine Schnittstelle verfügbar";
-    case RunState::Ovl: return "Überlauf";
+    case RunState::Nul:
+        return "Warten auf Freigabe";
+    case RunState::Pre:
+        return "Countdown läuft";
+    case RunState::Fre:
+        return "Warten auf Start";
+    case RunState::Run:
+        return "Zeitmessung läuft";
+    case RunState::Brk:
+        return "Zeitmessung angehalten";
+    case RunState::Brd:
+        return "Countdown angehalten";
+    case RunState::Err:
+        return "keine Hardware";
+    case RunState::Lap:
+        return "Zwischenzeit";
+    case RunState::Fin:
+        return "Endzeit";
+    case RunState::Sfc:
+        return "Suche Hardware";
+    case RunState::Noc:
+        return "Keine Schnittstelle verfügbar";
+    case RunState::Ovl:
+        return "Überlauf";
     }
     return {};
 }
 
 std::string_view PhaseWordFor(RunState state) {
     switch (state) {
-    case RunState::Nul: return "Freigabe ??";
-    case RunState::Pre: return "Countdown";
-    case RunState::Fre: return "Start ??";
-    case RunState::Run: return "Zeitmessung";
+    case RunState::Nul:
+        return "Freigabe ??";
+    case RunState::Pre:
+        return "Countdown";
+    case RunState::Fre:
+        return "Start ??";
+    case RunState::Run:
+        return "Zeitmessung";
     case RunState::Brk:
-    case RunState::Brd: return "Stopped";
-    case RunState::Err: return "ERROR";
-    case RunState::Lap: return "Zw-Zeit";
-    case RunState::Fin: return "Endzeit";
-    case RunState::Ovl: return "ÜBERLAUF";
+    case RunState::Brd:
+        return "Stopped";
+    case RunState::Err:
+        return "ERROR";
+    case RunState::Lap:
+        return "Zw-Zeit";
+    case RunState::Fin:
+        return "Endzeit";
+    case RunState::Ovl:
+        return "ÜBERLAUF";
     case RunState::Sfc:
-    case RunState::Noc: return "";
+    case RunState::Noc:
+        return "";
     }
     return {};
 }

@@ -68,8 +68,12 @@ void TimingEngine::SetAutoRelease(bool on) {
     ctx_.Ui.Label7 = AutoLabelText(ctx_.AutoReleaseTime);
 }
 
-void TimingEngine::SelectCountdown(int index) { ctx_.Options.CountdownIndex = index; }
-void TimingEngine::SelectSplitHold(int index) { ctx_.Options.SplitHoldIndex = index; }
+void TimingEngine::SelectCountdown(int index) {
+    ctx_.Options.CountdownIndex = index;
+}
+void TimingEngine::SelectSplitHold(int index) {
+    ctx_.Options.SplitHoldIndex = index;
+}
 
 void TimingEngine::SelectLockTime(int index) {
     ctx_.Options.LockTimeIndex = index;

@@ -148,7 +148,11 @@ std::string TimingEngine::FitToSixCharacters(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && count < 6) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        std::size_t len = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 1;
         if (i + len > text.size())
             len = text.size() - i;
         out.append(text.substr(i, len));
@@ -190,6 +194,8 @@ void TimingEngine::SpaceKey() {
     }
 }
 
-void TimingEngine::SetStopButton(bool on) { ctx_.Ui.StopButtonEnabled = on; }
+void TimingEngine::SetStopButton(bool on) {
+    ctx_.Ui.StopButtonEnabled = on;
+}
 
 } // namespace qrt

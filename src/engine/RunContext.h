@@ -50,20 +50,20 @@ struct Indicators {
     std::string Label9;         // barrier name of the last interruption
     bool LblErrVisible = false; // "Ckeck LS    "
     bool Lbler2Visible = false;
-    int Lbler2Code = 0;         // character code of the barrier letter (65 = "A")
-    std::string Label7;         // "Auto: 04 sec"
+    int Lbler2Code = 0; // character code of the barrier letter (65 = "A")
+    std::string Label7; // "Auto: 04 sec"
     bool Label7Visible = false;
-    bool Check04Enabled = true;     // "Anz: 99:59.99", disabled near overflow in seconds format
-    bool StopButtonEnabled = true;  // Command8, follows Check77 "Stopp-Taste"
+    bool Check04Enabled = true;                   // "Anz: 99:59.99", disabled near overflow in seconds format
+    bool StopButtonEnabled = true;                // Command8, follows Check77 "Stopp-Taste"
     std::array<bool, 3> DemoBarrierHighlighted{}; // labdemo pressed
 };
 
 // Selected entries of the run-option lists (see RunOptionLists.h for their values).
 struct RunOptionSelection {
-    int CountdownIndex = 0;  // Combo1 "CD-Zeit:"
-    int SplitHoldIndex = 0;  // Combo2 "ZwZ-Anz.:"
-    int LockTimeIndex = 0;   // Combo3 "StSpVerzg.:"
-    int AutoTimeIndex = 0;   // Combo4 "Auto-Zeit:"
+    int CountdownIndex = 0; // Combo1 "CD-Zeit:"
+    int SplitHoldIndex = 0; // Combo2 "ZwZ-Anz.:"
+    int LockTimeIndex = 0;  // Combo3 "StSpVerzg.:"
+    int AutoTimeIndex = 0;  // Combo4 "Auto-Zeit:"
 };
 
 // Pacing of one remote link while it searches for its partner.
@@ -91,7 +91,7 @@ struct RunContext {
     int HardwareVersion = 0;
 
     // Name text
-    std::string Text1;                 // content of the entry box (UTF-8)
+    std::string Text1;                  // content of the entry box (UTF-8)
     std::string EnteredText = "      "; // always 6 characters
     std::string ConfirmedText = "      ";
     bool TextConfirmed = false;

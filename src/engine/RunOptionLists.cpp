@@ -3,7 +3,8 @@
 namespace qrt {
 
 namespace {
-std::vector<ListEntry> Build(int first, int last, int step, const char* unit, int valueFactor, bool valueIsIndex) {
+std::vector<ListEntry> Build(int first, int last, int step, const char* unit, int valueFactor,
+                             bool valueIsIndex) {
     std::vector<ListEntry> list;
     int index = 0;
     for (int n = first; n <= last; n += step, ++index)

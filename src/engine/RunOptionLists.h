@@ -11,10 +11,10 @@ struct ListEntry {
     int Value = 0;
 };
 
-const std::vector<ListEntry>& CountdownList();   // Combo1: " - aus -" = 0, "5 sec" .. "95 sec"
-const std::vector<ListEntry>& SplitHoldList();   // Combo2: "konst." = 1, "2 sec" .. "9 sec"
-const std::vector<ListEntry>& LockTimeList();    // Combo3: "1 sec" .. "9 sec"
-const std::vector<ListEntry>& AutoTimeList();    // Combo4: "4 sec" .. "30 sec"
+const std::vector<ListEntry>& CountdownList();          // Combo1: " - aus -" = 0, "5 sec" .. "95 sec"
+const std::vector<ListEntry>& SplitHoldList();          // Combo2: "konst." = 1, "2 sec" .. "9 sec"
+const std::vector<ListEntry>& LockTimeList();           // Combo3: "1 sec" .. "9 sec"
+const std::vector<ListEntry>& AutoTimeList();           // Combo4: "4 sec" .. "30 sec"
 const std::vector<ListEntry>& BarrierSetTimeList();     // Combo6: "0ms" .. "500ms", value = index
 const std::vector<ListEntry>& BarrierReleaseTimeList(); // Combo7: "0ms" .. "5000ms", value = index
 

@@ -28,6 +28,8 @@ constexpr std::optional<RunState> ParseRunState(std::string_view code) {
 }
 
 // Time is running (or held on a split).
-constexpr bool IsTiming(RunState s) { return s == RunState::Run || s == RunState::Lap; }
+constexpr bool IsTiming(RunState s) {
+    return s == RunState::Run || s == RunState::Lap;
+}
 
 } // namespace qrt

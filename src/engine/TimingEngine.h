@@ -54,22 +54,22 @@ public:
 
     // --- Barrier roles and options --------------------------------------------------------
     void ToggleBarrierRole(Barrier barrier, int roleIndex);
-    void SetRestart(bool on);      // Check07; stays off while a barrier is start with stop or split
-    void SetAutoReset(bool on);    // Check02
-    void SetAutoRelease(bool on);  // Check03
-    void SelectCountdown(int index);   // Combo1
-    void SelectSplitHold(int index);   // Combo2
-    void SelectLockTime(int index);    // Combo3
-    void SelectAutoTime(int index);    // Combo4
-    void SelectBarrierSetTime(int index);     // Combo6
+    void SetRestart(bool on);             // Check07; stays off while a barrier is start with stop or split
+    void SetAutoReset(bool on);           // Check02
+    void SetAutoRelease(bool on);         // Check03
+    void SelectCountdown(int index);      // Combo1
+    void SelectSplitHold(int index);      // Combo2
+    void SelectLockTime(int index);       // Combo3
+    void SelectAutoTime(int index);       // Combo4
+    void SelectBarrierSetTime(int index); // Combo6
     void SelectBarrierReleaseTime(int index); // Combo7
-    void LightBrighter(); // "A+"
-    void LightDarker();   // "A-"
+    void LightBrighter();                     // "A+"
+    void LightDarker();                       // "A-"
 
     // --- Periodic work --------------------------------------------------------------------
     void Timer1Tick();
     void Timer2Tick();
-    void Timer3Tick();                 // demo time base
+    void Timer3Tick();                     // demo time base
     void SimulateBarrier(Barrier barrier); // may re-enter
 
     // Label7 text for a delay in hundredths: "Auto: " + two digits + " sec".

@@ -35,7 +35,11 @@ Frame Envelope(bool lead, std::span<const std::uint8_t> content) {
 }
 } // namespace
 
-Frame DisplayFrameForDevicePort(std::span<const std::uint8_t> content) { return Envelope(true, content); }
-Frame DisplayFrameForDisplayPort(std::span<const std::uint8_t> content) { return Envelope(false, content); }
+Frame DisplayFrameForDevicePort(std::span<const std::uint8_t> content) {
+    return Envelope(true, content);
+}
+Frame DisplayFrameForDisplayPort(std::span<const std::uint8_t> content) {
+    return Envelope(false, content);
+}
 
 } // namespace qrt::wire

@@ -10,13 +10,25 @@
 
 namespace qrt::wire {
 
-inline std::uint8_t DataByte(int value) { return static_cast<std::uint8_t>(value & 0x7F); }
+inline std::uint8_t DataByte(int value) {
+    return static_cast<std::uint8_t>(value & 0x7F);
+}
 
-inline Command ProbeCommand() { return Command{kProbeCommand}; }
-inline Command SetTimeCommand(int index) { return Command{kSetTimeCommand, DataByte(index)}; }
-inline Command ReleaseTimeCommand(int index) { return Command{kReleaseTimeCommand, DataByte(index)}; }
-inline Command StateCommand(int state) { return Command{kStateCommand, DataByte(state)}; }
-inline Command LightCommand(int value) { return Command{kLightCommand, DataByte(value)}; }
+inline Command ProbeCommand() {
+    return Command{kProbeCommand};
+}
+inline Command SetTimeCommand(int index) {
+    return Command{kSetTimeCommand, DataByte(index)};
+}
+inline Command ReleaseTimeCommand(int index) {
+    return Command{kReleaseTimeCommand, DataByte(index)};
+}
+inline Command StateCommand(int state) {
+    return Command{kStateCommand, DataByte(state)};
+}
+inline Command LightCommand(int value) {
+    return Command{kLightCommand, DataByte(value)};
+}
 inline Command RolesCommand(std::uint8_t roleBits) {
     return Command{kRolesCommand, static_cast<std::uint8_t>(roleBits & 63)};
 }
@@ -29,7 +41,7 @@ ByteBuffer<6> ResetSequence(int lightDimLevel, std::uint8_t roleBits);
 // Display frame envelopes. Content bytes may be anything but the end mark 3.
 inline constexpr std::size_t kMaxFrameContent = 64;
 using Frame = ByteBuffer<kMaxFrameContent + 3>;
-Frame DisplayFrameForDevicePort(std::span<const std::uint8_t> content); // 239, 2, content, 3
+Frame DisplayFrameForDevicePort(std::span<const std::uint8_t> content);  // 239, 2, content, 3
 Frame DisplayFrameForDisplayPort(std::span<const std::uint8_t> content); // 2, content, 3
 
 } // namespace qrt::wire

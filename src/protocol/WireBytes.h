@@ -43,6 +43,8 @@ inline constexpr std::uint8_t kStatePaused = 4;
 inline constexpr std::uint8_t kLightNotReleased = 1;
 inline constexpr std::uint8_t kLightReleased = 2;
 
-inline constexpr bool IsCommandByte(std::uint8_t b) { return b >= 128; }
+inline constexpr bool IsCommandByte(std::uint8_t b) {
+    return b >= 128;
+}
 
 } // namespace qrt::wire

@@ -1,13 +1,13 @@
 // The wired program on fake platform ports: start-up, a run from device bytes to the export file,
 // and the display frames on either port.
 
-#include <gtest/gtest.h>
+#include "app/Program.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
-#include "app/Program.h"
 #include "app/Startup.h"
 #include "config/Settings.h"
 #include "config/SettingsCodec.h"
@@ -58,8 +58,9 @@ struct FakeDesk : Clipboard, ResultClock, MessageSink, WarningPanel, ResultView,
 };
 
 struct ProgramFixture : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("qrt701-app-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() / ("qrt701-app-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     FakeMachine machine;
     FakeSerialPort devicePort{machine};
     FakeSerialPort displayPort{machine};
@@ -80,9 +81,9 @@ struct ProgramFixture : ::testing::Test {
                 return "/dev/com6";
             return std::string("/dev/missing-") + name;
         });
-        program = std::make_unique<Program>(
-            PlatformPorts{devicePort, displayPort, machine.pump, timers, view, desk, desk, desk, desk, desk, desk},
-            std::move(table));
+        program = std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers, view,
+                                                          desk, desk, desk, desk, desk, desk},
+                                            std::move(table));
     }
     ~ProgramFixture() override {
         std::error_code ec;
@@ -117,8 +118,7 @@ TEST_F(ProgramFixture, FirstStartConnectsWithoutWritingOrAsking) {
     EXPECT_EQ(timers.interval[TimerId::Timer1], 250);
     EXPECT_TRUE(desk.questions.empty());
     EXPECT_FALSE(fs::exists(program->ResultSettings().ExportPath));
-    EXPECT_EQ(program->ResultSettings().ExportPath,
-              (dir / "QRT701" / "QRT701-05-03-2024-01.txt").string());
+    EXPECT_EQ(program->ResultSettings().ExportPath, (dir / "QRT701" / "QRT701-05-03-2024-01.txt").string());
     // The second start is no first start.
     EXPECT_FALSE(PrepareFirstStart(store, SettingsEnvironment{}, 1, 2, 3));
 }

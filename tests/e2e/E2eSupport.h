@@ -2,23 +2,22 @@
 // Runs the built program and the device simulator as child processes: each gets its own temporary
 // settings folder; standard output is read line by line with a deadline.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <poll.h>
 #include <regex>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -126,7 +125,8 @@ public:
                 lines_.push_back(line);
                 return line;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
             if (left <= 0 || eof_)
                 return std::nullopt;
             pollfd p{fd_, POLLIN, 0};
@@ -205,12 +205,14 @@ private:
 // The device simulator serving a pseudo-terminal behind a symbolic link in `dir`.
 class Device {
 public:
-    Device(const TempDir& dir, const std::string& name, const std::string& script, std::vector<std::string> extra = {})
-        : link_((dir / name).string()), raw_((dir / (name + ".raw")).string()), log_((dir / (name + ".log")).string()) {
+    Device(const TempDir& dir, const std::string& name, const std::string& script,
+           std::vector<std::string> extra = {})
+        : link_((dir / name).string()), raw_((dir / (name + ".raw")).string()),
+          log_((dir / (name + ".log")).string()) {
         const auto scriptPath = dir / (name + ".script");
         std::ofstream(scriptPath) << script;
-        std::vector<std::string> args{"--link", link_, "--raw", raw_, "--log", log_, "--no-stdin", "--stay",
-                                      "--script", scriptPath.string()};
+        std::vector<std::string> args{"--link", link_,        "--raw",  raw_,       "--log",
+                                      log_,     "--no-stdin", "--stay", "--script", scriptPath.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         process_ = std::make_unique<ChildProcess>(QRT7_DEVSIM_BIN, args);
         const auto end = Clock::now() + std::chrono::seconds(5);

@@ -1,8 +1,7 @@
 // The built program against the device simulator over pseudo-terminals.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "e2e/E2eSupport.h"
 
@@ -35,7 +34,8 @@ c 4
 tick 3
 b 7
 tick 2
-)", {"--step"});
+)",
+                  {"--step"});
     Program program(dir, {"+c05", "cd00", "dc1"}, {{5, device.Path()}});
     auto fin = program.WaitFor("^fin ", 10);
     ASSERT_TRUE(fin) << program.Process().Transcript();
@@ -67,7 +67,8 @@ TEST(ProgramWithDevice, SearchSkipsSilentPortsAndFindsTheDeviceOnCom5) {
     std::vector<std::unique_ptr<Device>> silent;
     std::map<int, std::string> ports;
     for (int com = 1; com <= 4; ++com) {
-        silent.push_back(std::make_unique<Device>(dir, "silent" + std::to_string(com), "", std::vector<std::string>{"--silent-probe"}));
+        silent.push_back(std::make_unique<Device>(dir, "silent" + std::to_string(com), "",
+                                                  std::vector<std::string>{"--silent-probe"}));
         ports[com] = silent.back()->Path();
     }
     Device device(dir, "dev", "");
@@ -83,7 +84,8 @@ TEST(ProgramWithDevice, SearchSkipsSilentPortsAndFindsTheDeviceOnCom5) {
 TEST(ProgramWithDevice, NoPortAtAllIsNoc) {
     TempDir dir;
     Program program(dir, {"+c00"}, {});
-    EXPECT_TRUE(program.WaitFor("^noc .*Keine Schnittstelle verfügbar", 10)) << program.Process().Transcript();
+    EXPECT_TRUE(program.WaitFor("^noc .*Keine Schnittstelle verfügbar", 10))
+        << program.Process().Transcript();
     EXPECT_EQ(program.Process().Terminate(), 0);
 }
 

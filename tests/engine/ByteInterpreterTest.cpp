@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineHarness.h"
 #include "engine/RunOptionLists.h"
 #include "engine/StateReport.h"
-#include "engine/EngineHarness.h"
 
 namespace qrt::test {
 namespace {
@@ -184,12 +184,11 @@ TEST_P(StartStopLock, StopWithinLockTimeIsIgnored) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartStopLock,
-    ::testing::Values(LockCase{"At250", 250, 0, false, 0},
-                      LockCase{"At301ComparedBeforeHundredths", 300, 1, false, 0},
-                      LockCase{"At315", 310, 5, true, 315}),
-    ByName{});
+INSTANTIATE_TEST_SUITE_P(Cases, StartStopLock,
+                         ::testing::Values(LockCase{"At250", 250, 0, false, 0},
+                                           LockCase{"At301ComparedBeforeHundredths", 300, 1, false, 0},
+                                           LockCase{"At315", 310, 5, true, 315}),
+                         ByName{});
 
 TEST(ByteInterpreter, StartStopBarrierDoesNotRestartWhileLocked) {
     // Stop is served before start: a locked stop must not turn into a restart either.
@@ -352,11 +351,18 @@ struct ReportCase {
 
 TEST(StateReport, BytesForEveryState) {
     const std::vector<ReportCase> cases = {
-        {RunState::Fre, {238, 10, 232, 0}}, {RunState::Pre, {238, 10, 232, 2}},
-        {RunState::Run, {238, 9, 232, 2}},  {RunState::Brk, {232, 4}},
-        {RunState::Brd, {232, 4}},          {RunState::Fin, {232, 0}},
-        {RunState::Sfc, {}}, {RunState::Noc, {}}, {RunState::Nul, {}},
-        {RunState::Lap, {}}, {RunState::Ovl, {}}, {RunState::Err, {}},
+        {RunState::Fre, {238, 10, 232, 0}},
+        {RunState::Pre, {238, 10, 232, 2}},
+        {RunState::Run, {238, 9, 232, 2}},
+        {RunState::Brk, {232, 4}},
+        {RunState::Brd, {232, 4}},
+        {RunState::Fin, {232, 0}},
+        {RunState::Sfc, {}},
+        {RunState::Noc, {}},
+        {RunState::Nul, {}},
+        {RunState::Lap, {}},
+        {RunState::Ovl, {}},
+        {RunState::Err, {}},
     };
     for (const auto& c : cases) {
         auto report = StateReport(c.state, 8);

@@ -2,10 +2,9 @@
 // A timing engine on recorders: bytes written to the device, calls to the hooks, a pump whose
 // pending events are scripted by the test and a clock that only moves when the engine waits.
 
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -17,14 +16,18 @@ namespace qrt::test {
 
 // Names parameterised cases after their `name` field.
 struct ByName {
-    template <class T> std::string operator()(const ::testing::TestParamInfo<T>& info) const { return info.param.name; }
+    template <class T> std::string operator()(const ::testing::TestParamInfo<T>& info) const {
+        return info.param.name;
+    }
 };
 
 struct FakeLine : DeviceLine {
     bool open = true;
     std::vector<std::uint8_t> written;
     bool IsOpen() const override { return open; }
-    void Write(std::span<const std::uint8_t> bytes) override { written.insert(written.end(), bytes.begin(), bytes.end()); }
+    void Write(std::span<const std::uint8_t> bytes) override {
+        written.insert(written.end(), bytes.begin(), bytes.end());
+    }
     std::vector<std::uint8_t> Take() { return std::exchange(written, {}); }
 };
 
@@ -48,9 +51,9 @@ struct RecordingHooks : EngineHooks {
     RunContext* ctx = nullptr;
     int refreshes = 0;
     int speedComputations = 0;
-    std::vector<int> results;     // WriteResults modes
-    std::vector<int> sounds;      // event rows
-    std::vector<int> countdown;   // countdown seconds
+    std::vector<int> results;   // WriteResults modes
+    std::vector<int> sounds;    // event rows
+    std::vector<int> countdown; // countdown seconds
     int beeps = 0;
     int searches = 0;
     int questions = 0;
@@ -58,7 +61,7 @@ struct RecordingHooks : EngineHooks {
     std::function<void()> duringQuestion;
     std::vector<std::pair<TimerId, int>> timers;
     std::vector<std::pair<int, LinkStep>> linkSteps;
-    std::vector<int> hidden;      // digit positions wiped
+    std::vector<int> hidden; // digit positions wiped
     TimeDisplay last;
 
     void RefreshDisplay() override {

@@ -192,7 +192,10 @@ TEST(RunCommands, TicksDuringTheWipeAreHandledInNul) {
     h.engine.StopRun();
     h.ctx.ResultSaved = true;
     for (int i = 0; i < 6; ++i)
-        h.pump.pending.push_back([&] { h.Ticks(1); h.Feed({250, h.ctx.LastTickValue + 1}); });
+        h.pump.pending.push_back([&] {
+            h.Ticks(1);
+            h.Feed({250, h.ctx.LastTickValue + 1});
+        });
     h.engine.ResetRun();
     EXPECT_EQ(h.ctx.RunState, RunState::Nul);
     EXPECT_EQ(h.ctx.RunTime, 0);

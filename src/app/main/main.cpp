@@ -1,16 +1,16 @@
 // qrt701: the control program. Until the main window exists it runs headless and writes what the
 // displays show to standard output.
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
-
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
 
 #include "app/ConsoleCommands.h"
 #include "app/Program.h"
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     qrt::QtTimers timers([&] { programPtr->OnTimer1(); }, [&] { programPtr->OnTimer2(); },
                          [&] { programPtr->OnTimer3(); });
 
-    qrt::PlatformPorts ports{devicePort, displayPort, pump,    timers, view,  clipboard,
+    qrt::PlatformPorts ports{devicePort, displayPort, pump,    timers,  view,  clipboard,
                              clock,      dialogs,     dialogs, dialogs, player};
     qrt::Program program(ports, qrt::PortTable::ForThisPlatform());
     programPtr = &program;

@@ -1,11 +1,11 @@
 #pragma once
 // Reads operator commands from standard input, line by line, without blocking the event loop.
 
-#include <QObject>
-#include <QSocketNotifier>
-
 #include <functional>
 #include <string>
+
+#include <QObject>
+#include <QSocketNotifier>
 
 namespace qrt {
 

@@ -1,15 +1,16 @@
 #include "app/qt/QtPlatform.h"
 
-#include <QCoreApplication>
-
 #include <thread>
+
+#include <QCoreApplication>
 
 #include "engine/RunState.h"
 
 namespace qrt {
 
 QtTimers::QtTimers(std::function<void()> timer1, std::function<void()> timer2, std::function<void()> timer3) {
-    const std::array<std::function<void()>, 3> handlers = {std::move(timer1), std::move(timer2), std::move(timer3)};
+    const std::array<std::function<void()>, 3> handlers = {std::move(timer1), std::move(timer2),
+                                                           std::move(timer3)};
     for (std::size_t i = 0; i < 3; ++i) {
         timers_[i].setTimerType(Qt::PreciseTimer);
         QObject::connect(&timers_[i], &QTimer::timeout, this, handlers[i]);
@@ -27,10 +28,16 @@ void QtTimers::SetInterval(TimerId timer, int milliseconds) {
     t.start(milliseconds);
 }
 
-int QtTimers::Interval(TimerId timer) const { return timers_[static_cast<std::size_t>(timer)].interval(); }
-bool QtTimers::Active(TimerId timer) const { return timers_[static_cast<std::size_t>(timer)].isActive(); }
+int QtTimers::Interval(TimerId timer) const {
+    return timers_[static_cast<std::size_t>(timer)].interval();
+}
+bool QtTimers::Active(TimerId timer) const {
+    return timers_[static_cast<std::size_t>(timer)].isActive();
+}
 
-QtEventPump::QtEventPump() { clock_.start(); }
+QtEventPump::QtEventPump() {
+    clock_.start();
+}
 
 void QtEventPump::ProcessPendingEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -45,7 +52,9 @@ void QtEventPump::BusyWait(double seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-double QtEventPump::NowSeconds() { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }
+double QtEventPump::NowSeconds() {
+    return static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+}
 
 std::string ConsoleView::DigitsText(const TimeDisplay& t) {
     std::string s;

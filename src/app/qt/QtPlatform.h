@@ -2,14 +2,14 @@
 // Qt adapters of the program's platform ports: timers, the event pump, and the headless console
 // view with its message and question answers.
 
-#include <QElapsedTimer>
-#include <QObject>
-#include <QTimer>
-
 #include <array>
 #include <cstdio>
 #include <functional>
 #include <string>
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
 
 #include "app/ProgramPorts.h"
 #include "results/ResultPorts.h"

@@ -13,7 +13,7 @@
 #include "app/ProgramPorts.h"
 #include "device/DeviceLink.h"
 #include "device/PortTable.h"
-#include "display/Cp1252.h"
+#include "protocol/Cp1252.h"
 #include "display/ModuleContent.h"
 #include "display/Speed.h"
 #include "engine/TimingEngine.h"

@@ -61,31 +61,6 @@ SegmentRows MakeSegmentPattern() {
     return table;
 }
 
-std::string SoundEventName(int row) {
-    static constexpr std::array<std::string_view, 7> kNames = {
-        "Start   LS", "ReStart LS", "Zw.Zt. LS", "Stopp  LS", "Freigabe", "Break", "Cont."};
-    if (row >= 0 && row < 7)
-        return std::string(kNames[static_cast<std::size_t>(row)]);
-    if (row >= 7 && row <= 27)
-        return "CD-Sec " + std::to_string(row - 7);
-    if (row >= 28 && row <= 41)
-        return "CD-Sec " + std::to_string(25 + 5 * (row - 28));
-    return {};
-}
-
-std::array<int, kCountdownMapEntries> BuildCountdownEventRows() {
-    std::array<int, kCountdownMapEntries> rows{};
-    for (int second = 0; second < kCountdownMapEntries; ++second) {
-        int row = kNoSoundEventRow;
-        if (second <= 20)
-            row = 7 + second;
-        else if (second >= 25 && second <= 90 && second % 5 == 0)
-            row = 28 + (second - 25) / 5;
-        rows[static_cast<std::size_t>(second)] = row;
-    }
-    return rows;
-}
-
 ControlLists InitControls(const std::vector<std::string>& soundFolderFiles, bool soundFolderExists,
                           std::string_view makerAddress) {
     ControlLists c;
@@ -110,14 +85,9 @@ ControlLists InitControls(const std::vector<std::string>& soundFolderFiles, bool
     if (soundFolderExists)
         c.List1 = MakeSoundFileList(soundFolderFiles);
 
-    c.EventTable.resize(kEventTableRows);
-    for (int row = 0; row < kEventTableRows; ++row) {
-        auto& r = c.EventTable[static_cast<std::size_t>(row)];
-        r[0] = SoundEventName(row);
-        if (row < kSoundEventRows)
-            r[1] = std::string(kNoSoundCaption);
-    }
-    c.CountdownEventRow = BuildCountdownEventRows();
+    for (const EventRow& row : MakeEventTable())
+        c.EventTable.push_back({row.Name, row.SoundFile, row.Volume});
+    c.CountdownEventRow = MakeCountdownEventRows();
 
     int files = static_cast<int>(c.List1.size());
     c.Scr2Max = std::max(0, files - kSoundListVisibleRows);

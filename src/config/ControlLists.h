@@ -1,7 +1,8 @@
 #pragma once
 // InitControls: the fixed contents of every selection list, the shared tables (segment patterns,
-// colours, sound events, countdown map, add-ons, sound files) and the start values of the sound
-// panel. Filled once at start-up, before the stored settings choose rows in these lists.
+// colours, sound events and countdown map from sound/EventTable.h, add-ons, sound files) and the
+// start values of the sound panel. Filled once at start-up, before the stored settings choose rows in these
+// lists.
 
 #include <array>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "config/ProgramSettings.h"
 #include "engine/RunOptionLists.h"
+#include "sound/EventTable.h"
 
 namespace qrt {
 
@@ -39,11 +41,7 @@ inline constexpr int kCmbsf21Rows = 100;
 inline constexpr int kCmbsf22Rows = 1000;
 inline constexpr int kCmbsf31Rows = 20;
 
-inline constexpr int kEventTableRows = 51;
-inline constexpr int kNoSoundEventRow = 50;
-inline constexpr int kCountdownMapEntries = 100;
 inline constexpr int kSoundListVisibleRows = 8;
-inline constexpr std::string_view kNoSoundCaption = "  --- kein ---";
 inline constexpr std::string_view kPortListPlaceholder = "-- Auswahl --";
 
 // Placeholder for the maker's web address of the idle marquee; the start-up may read another one
@@ -93,9 +91,9 @@ struct ControlLists {
 
     std::vector<std::string> List1; // sound files, sorted
 
-    // EventTable: name, sound file, volume text (empty = no sound).
+    // EventTable (sound's MakeEventTable as list rows): name, sound file, volume text (empty = no sound).
     std::vector<std::array<std::string, 3>> EventTable;
-    std::array<int, kCountdownMapEntries> CountdownEventRow{};
+    std::array<int, kCountdownSeconds> CountdownEventRow{}; // sound's MakeCountdownEventRows
 
     int Scr1Max = 34;
     int Scr1Value = 0;
@@ -119,8 +117,5 @@ std::string MakeMarqueeText(std::string_view address);
 // The ".wav" files, then the ".mp3" files (endings in any case), sorted without regard to case.
 std::vector<std::string> MakeSoundFileList(const std::vector<std::string>& folderEntries);
 SegmentRows MakeSegmentPattern();
-// Column 0 of EventTable; empty for rows 42 and on and for rows outside the table.
-std::string SoundEventName(int row);
-std::array<int, kCountdownMapEntries> BuildCountdownEventRows();
 
 } // namespace qrt

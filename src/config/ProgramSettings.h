@@ -7,11 +7,12 @@
 #include <string>
 
 #include "engine/RunContext.h"
+#include "sound/EventTable.h"
 
 namespace qrt {
 
 // Rows of EventTable that can carry a sound (0..41); rows from 42 on never get one.
-inline constexpr int kSoundEventRows = 42;
+inline constexpr int kSoundEventRows = kNamedEventRows;
 inline constexpr int kAddonSlots = 10;
 inline constexpr int kCheckBoxCount = 13;
 

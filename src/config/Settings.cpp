@@ -1,11 +1,10 @@
 #include "config/Settings.h"
 
-#include <filesystem>
-
 #include "config/ControlLists.h"
 #include "config/Folders.h"
 #include "config/SettingsCodec.h"
 #include "config/TextCodes.h"
+#include "sound/SoundEntries.h"
 
 namespace qrt {
 
@@ -13,14 +12,8 @@ namespace {
 
 constexpr std::int32_t kBottomMargin = 400; // twips kept free above the screen's bottom (task bar)
 
-// The message boxes of the program break lines at '\n'.
-constexpr std::string_view kLineBreak = "\n";
-
-bool SoundFileExists(const SettingsEnvironment& env, const std::string& name) {
-    if (env.SoundFileExists)
-        return env.SoundFileExists(name);
-    std::error_code ec;
-    return std::filesystem::is_regular_file(std::filesystem::path(env.SoundFolder + name), ec);
+bool SoundFileFound(const SettingsEnvironment& env, const std::string& name) {
+    return env.SoundFileExists ? env.SoundFileExists(name) : SoundFileExists(env.SoundFolder + name);
 }
 
 constexpr std::array<CheckControl, kCheckBoxCount> kCheckOrder = {
@@ -71,11 +64,6 @@ bool PrepareFirstStart(SettingsStore& store, const SettingsEnvironment& env, int
 std::string ReadMakerAddress(const SettingsStore& store) {
     std::string address = store.Get(kMakerAddressKey);
     return address.empty() ? std::string(kDefaultMakerAddress) : address;
-}
-
-std::string MissingSoundText(int row) {
-    return "Kann Klang für   >" + SoundEventName(row) + "<   nicht finden !" + std::string(kLineBreak) +
-           "Eintrag wird zurückgesetzt";
 }
 
 int& CheckValue(ProgramSettings& s, CheckControl control) {
@@ -157,10 +145,10 @@ void ApplySettings(const SettingsStore& store, const SettingsEnvironment& env, S
     DecodeExportFolder(store.Get("data05"), s);
     target.SetExportFolder(s.ExportFolder, MakeExportPath(s.ExportFolder, env.ExportFileName));
 
-    for (const auto& key : kSoundKeys) {
-        for (const StoredSound& e : DecodeStoredSounds(store.Get(key.Key))) {
-            if (!SoundFileExists(env, e.FileName)) {
-                target.ShowMissingSound(MissingSoundText(e.Row));
+    for (const auto& key : kSoundEntryKeys) {
+        for (const StoredSoundEntry& e : DecodeSoundEntries(store.Get(key.Key))) {
+            if (!SoundFileFound(env, e.FileName)) {
+                target.ShowMissingSound(MissingSoundMessage(EventName(e.Row)));
                 continue;
             }
             s.Sounds[static_cast<std::size_t>(e.Row)] = {e.FileName, e.Volume};
@@ -237,11 +225,11 @@ SaveResult SaveSettings(SettingsStore& store, const ProgramSettings& s, const Wi
     store.Set("data04", EncodeListRows(s));
     store.Set("data05", s.ExportFolder);
     std::array<std::string, 3> soundTexts;
-    for (std::size_t k = 0; k < kSoundKeys.size(); ++k)
-        soundTexts[k] = EncodeStoredSounds(s.Sounds, kSoundKeys[k].FirstRow, kSoundKeys[k].LastRow,
+    for (std::size_t k = 0; k < kSoundEntryKeys.size(); ++k)
+        soundTexts[k] = EncodeStoredSounds(s.Sounds, kSoundEntryKeys[k].FirstRow, kSoundEntryKeys[k].LastRow,
                                            &result.UnsavedSoundRows);
-    for (std::size_t k = 0; k < kSoundKeys.size(); ++k)
-        store.Set(kSoundKeys[k].Key, soundTexts[k]);
+    for (std::size_t k = 0; k < kSoundEntryKeys.size(); ++k)
+        store.Set(kSoundEntryKeys[k].Key, soundTexts[k]);
     store.Set("data09", EncodeAddons(s));
     store.Set("data10", EncodeRemoteNames(s.RemoteNames));
     store.Set("data11", EncodeSpeed(s));

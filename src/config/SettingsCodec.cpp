@@ -2,6 +2,7 @@
 
 #include "config/ControlLists.h"
 #include "config/TextCodes.h"
+#include "sound/SoundEntries.h"
 
 namespace qrt {
 
@@ -61,15 +62,6 @@ char FlagDigit(int value) {
 
 bool ValidRoleCombination(const BarrierRole& r) {
     return !(r.Stop && r.Split);
-}
-
-bool IsBareFileName(std::u32string_view name) {
-    if (name.empty() || name == U"." || name == U"..")
-        return false;
-    for (char32_t c : name)
-        if (c < 32 || c == 127 || c == U'/' || c == U'\\')
-            return false;
-    return true;
 }
 
 } // namespace
@@ -148,22 +140,10 @@ std::string EncodeStoredSounds(const std::array<SoundAssignment, kSoundEventRows
         const SoundAssignment& a = sounds[static_cast<std::size_t>(row)];
         if (!a.Assigned())
             continue;
-        auto name = DecodeUtf8(a.FileName);
-        std::string codes;
-        bool storable = name && IsBareFileName(*name);
-        for (std::size_t i = 0; storable && i < name->size(); ++i) {
-            auto code = Cp1252FromCodePoint((*name)[i]);
-            storable = code.has_value();
-            if (storable)
-                codes += ZeroPadded(*code, 3);
-        }
-        if (!storable) {
-            if (skippedRows)
-                skippedRows->push_back(row);
-            continue;
-        }
-        out += ZeroPadded(row, 3) + ZeroPadded(std::min(a.Volume, 100), 3) + codes;
-        out.push_back(kEndMark);
+        if (const std::optional<std::string> entry = EncodeSoundEntry(row, a.Volume, a.FileName))
+            out += *entry;
+        else if (skippedRows)
+            skippedRows->push_back(row);
     }
     return out;
 }
@@ -260,39 +240,6 @@ void DecodeDisplayBaud(std::string_view text, ProgramSettings& s) {
 }
 void DecodeDisplayPortRow(std::string_view text, ProgramSettings& s) {
     ReadInteger(text, -1, kComPortRows - 1, s.Combo12);
-}
-
-std::vector<StoredSound> DecodeStoredSounds(std::string_view text) {
-    std::vector<StoredSound> entries;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != kEndMark)
-            continue;
-        std::string_view entry = text.substr(start, i - start);
-        start = i + 1;
-        if (entry.size() <= 10 || (entry.size() - 6) % 3 != 0)
-            continue;
-        auto row = DigitField(entry.substr(0, 3));
-        auto volume = DigitField(entry.substr(3, 3));
-        if (!row || !volume || *row >= kSoundEventRows || *volume < 1 || *volume > 100)
-            continue;
-        std::u32string name;
-        bool valid = true;
-        for (std::size_t p = 6; valid && p < entry.size(); p += 3) {
-            auto code = DigitField(entry.substr(p, 3));
-            valid = code && *code <= 255;
-            std::optional<char32_t> cp;
-            if (valid)
-                cp = CodePointFromCp1252(static_cast<std::uint8_t>(*code));
-            valid = valid && cp.has_value();
-            if (valid)
-                name.push_back(*cp);
-        }
-        if (!valid || !IsBareFileName(name))
-            continue;
-        entries.push_back({*row, *volume, EncodeUtf8(name)});
-    }
-    return entries;
 }
 
 } // namespace qrt

@@ -18,18 +18,8 @@ inline constexpr std::array<std::string_view, 17> kSettingsKeys = {
     "data00", "data01", "data02", "data03", "data04", "data05", "data06", "data07", "data08",
     "data09", "data10", "data11", "data12", "data24", "data25", "data26", "data27"};
 
-// Separator and end mark of "data10" names and of sound entries.
+// Separator and end mark of "data10" names.
 inline constexpr char kEndMark = '\x01';
-
-// Row ranges of the three sound keys.
-struct SoundKeyRange {
-    std::string_view Key;
-    int FirstRow;
-    int LastRow;
-};
-inline constexpr std::array<SoundKeyRange, 3> kSoundKeys = {SoundKeyRange{"data06", 0, 13},
-                                                            SoundKeyRange{"data07", 14, 27},
-                                                            SoundKeyRange{"data08", 28, kSoundEventRows - 1}};
 
 // The fixed first-start texts (keys "data02" to "data12" except "data01" and "data05").
 inline constexpr std::string_view kDefaultRoles = "100010001";
@@ -53,9 +43,9 @@ EncodeRemoteNames(const RemoteLinkNames& n);        // data10 (a name's own code
 std::string EncodeSpeed(const ProgramSettings& s);  // data11
 std::string EncodePoints(const ProgramSettings& s); // data12
 
-// Sound entries of the rows first..last that have a sound. A row whose file name has a character
-// outside the 8-bit code page, or that is no bare file name, cannot be stored: it is left out and
-// named in `skippedRows`.
+// Sound entries (sound/SoundEntries.h) of the rows first..last that have a sound. A row whose file
+// name has a character outside the 8-bit code page, or that is no bare file name, cannot be stored:
+// it is left out and named in `skippedRows`.
 std::string EncodeStoredSounds(const std::array<SoundAssignment, kSoundEventRows>& sounds, int firstRow,
                                int lastRow, std::vector<int>* skippedRows = nullptr);
 
@@ -72,17 +62,5 @@ void DecodeDevicePortRow(std::string_view text, ProgramSettings& s);     // data
 void DecodeDisplayConnection(std::string_view text, ProgramSettings& s); // data25
 void DecodeDisplayBaud(std::string_view text, ProgramSettings& s);       // data26
 void DecodeDisplayPortRow(std::string_view text, ProgramSettings& s);    // data27
-
-struct StoredSound {
-    int Row = 0;
-    int Volume = 0;
-    std::string FileName; // UTF-8
-    bool operator==(const StoredSound&) const = default;
-};
-
-// Entries of one sound key in stored order. Entries of 10 characters or fewer are skipped, as are
-// entries that are not all digits, name a row outside 0..41 or a volume outside 1..100, or whose
-// file name is incomplete, holds control or unassigned codes, or is no bare file name.
-std::vector<StoredSound> DecodeStoredSounds(std::string_view text);
 
 } // namespace qrt

@@ -18,10 +18,10 @@
 #include <cstdint>
 #include <string>
 
-#include "display/Cp1252.h"
 #include "engine/RunContext.h"
 #include "protocol/ByteBuffer.h"
 #include "protocol/Commands.h"
+#include "protocol/Cp1252.h"
 
 namespace qrt {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "display/Cp1252.h"
+#include "protocol/Cp1252.h"
 
 namespace qrt {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "results/Cp1252.h"
+#include "protocol/Cp1252.h"
 #include "results/ExportFile.h"
 #include "results/ResultFields.h"
 
@@ -25,9 +25,9 @@ void ResultOutput::WriteResults(int mode) {
     if (!ctx_.TextConfirmed && !CheckUnsavedWarnings(kTextQuestion))
         return;
 
-    const std::optional<std::string> header = Utf8ToCp1252(kExportHeader);
-    const std::optional<std::string> record = Utf8ToCp1252(BuildExportRecord(fields, ports_.Clock.Now()));
-    if (!header || !record) {
+    // The file is read by programs that expect CP1252; a character it cannot hold is written as "?".
+    Cp1252Codec codec;
+    if (!codec.HasIconv()) {
         ports_.Messages.ShowMessage("Die Export-Datei konnte nicht geschrieben werden:\n" +
                                         options_.ExportPath +
                                         "\nDer Zeichensatz CP1252 ist auf diesem System nicht verfügbar."
@@ -35,7 +35,9 @@ void ResultOutput::WriteResults(int mode) {
                                     kResultMessageTitle);
         return;
     }
-    const AppendOutcome outcome = AppendExportRecord(options_.ExportPath, *header, *record);
+    const AppendOutcome outcome =
+        AppendExportRecord(options_.ExportPath, codec.EncodeToString(kExportHeader),
+                           codec.EncodeToString(BuildExportRecord(fields, ports_.Clock.Now())));
     if (!outcome.Written) {
         ports_.Messages.ShowMessage(outcome.Message, kResultMessageTitle);
         return;

@@ -82,8 +82,9 @@ bool IsBareFileName(std::string_view fileName) {
     if (fileName.empty() || fileName == "." || fileName == "..") {
         return false;
     }
-    return std::none_of(fileName.begin(), fileName.end(),
-                        [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32; });
+    return std::none_of(fileName.begin(), fileName.end(), [](char c) {
+        return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32 || c == 127;
+    });
 }
 
 } // namespace qrt

@@ -20,7 +20,7 @@ void SortSoundFileNames(std::vector<std::string>& names);
 std::string SoundFilePath(const std::string& folder, std::string_view fileName);
 
 // True when `fileName` is a plain name that can only point inside the sound folder: not empty,
-// no folder separators, not "." or "..", no control characters.
+// no folder separators, not "." or "..", no control characters (codes below 32 and 127).
 bool IsBareFileName(std::string_view fileName);
 
 } // namespace qrt

@@ -1,40 +1,12 @@
 #include "config/EngineSettingsTarget.h"
 
 #include <gtest/gtest.h>
-#include <vector>
 
 #include "config/Settings.h"
+#include "engine/EngineHarness.h"
 
 namespace qrt {
 namespace {
-
-struct OpenLine : DeviceLine {
-    std::vector<std::uint8_t> Written;
-    bool IsOpen() const override { return true; }
-    void Write(std::span<const std::uint8_t> bytes) override {
-        Written.insert(Written.end(), bytes.begin(), bytes.end());
-    }
-};
-struct NoPump : EventPump {
-    void ProcessPendingEvents() override {}
-    void BusyWait(double) override {}
-    double NowSeconds() override { return 0.0; }
-};
-struct NoHooks : EngineHooks {
-    void RefreshDisplay() override {}
-    void ComputeSpeed() override {}
-    void WriteResults(int) override {}
-    void PlayEventSound(int) override {}
-    void PlayCountdownSound(int) override {}
-    bool CheckUnsavedWarnings(int) override { return true; }
-    void Beep() override {}
-    void SetTimerInterval(TimerId, int) override {}
-    void SearchHardware() override {}
-    void RemoteLinkStep(int, LinkStep) override {}
-    void ClearSpeedResult() override {}
-    void HideDigitPosition(int) override {}
-    void DemoBarrierHighlight(int, bool) override {}
-};
 
 class EngineSettingsTargetTest : public ::testing::Test {
 protected:
@@ -46,10 +18,12 @@ protected:
         env.SoundFileExists = [](const std::string&) { return true; };
         return env;
     }
+    EngineSettingsTargetTest() { hooks.ctx = &ctx; }
+
     RunContext ctx;
-    OpenLine line;
-    NoPump pump;
-    NoHooks hooks;
+    test::FakeLine line;
+    test::FakePump pump;
+    test::RecordingHooks hooks;
     TimingEngine engine{ctx, line, pump, hooks};
     SettingsRecorder windows;
     EngineSettingsTarget target{engine, windows};

@@ -137,56 +137,6 @@ TEST(CorruptSettings, EachFieldFallsBackOnItsOwn) {
     }
 }
 
-TEST(SoundEntries, StoredExampleDecodes) {
-    auto entries = DecodeStoredSounds("002050097046119097118\x01"s);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0], (StoredSound{2, 50, "a.wav"}));
-}
-
-TEST(SoundEntries, ShortIncompleteAndForeignEntriesAreSkipped) {
-    struct Case {
-        std::string Text;
-        std::vector<StoredSound> Expected;
-    };
-    const Case cases[] = {
-        {"", {}},
-        // Exactly 10 characters: ignored. 12 characters: two characters of file name.
-        {"0040500970\x01"s, {}},
-        {"004050097098\x01"s, {{4, 50, "ab"}}},
-        // Text after the last end mark is ignored.
-        {"004050097098\x01"
-         "005050097098"s,
-         {{4, 50, "ab"}}},
-        // Row outside the sound rows, volume 0 or above 100.
-        {"042050097098\x01"
-         "999050097098\x01"
-         "004000097098\x01"
-         "004101097098\x01"s,
-         {}},
-        // Digit count not a multiple of three, codes above 255, unassigned and control codes.
-        {"00405009709\x01"
-         "0040500970988\x01"
-         "004050300098\x01"
-         "004050129098\x01"
-         "004050009098\x01"s,
-         {}},
-        // Letters, path separators and dot names.
-        {"00405009709a\x01"
-         "004050047098\x01"
-         "004050092098\x01"
-         "004050046046\x01"s,
-         {}},
-        // A later entry for the same row replaces the earlier one; 8-bit codes become UTF-8.
-        {"004050097098\x01"
-         "004100246128\x01"s,
-         {{4, 50, "ab"}, {4, 100, "ö€"}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Text);
-        EXPECT_EQ(DecodeStoredSounds(c.Text), c.Expected);
-    }
-}
-
 TEST(SoundEntries, LaterEntryForARowWins) {
     ProgramSettings s = ReadOne("data06", "004050097098\x01"
                                           "004100097098\x01"s);

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "display/Cp1252.h"
 #include "display/ModuleContent.h"
 #include "display/ModulePreview.h"
+#include "protocol/Cp1252.h"
 
 namespace qrt {
 namespace {

@@ -1,149 +1,133 @@
 #include "sound/SoundEntries.h"
 
 #include <gtest/gtest.h>
-#include <set>
 
 namespace qrt {
 namespace {
 
+using namespace std::string_literals;
+
 // Row 2, volume 50, "a.wav": the stored example.
 constexpr const char* kExampleEntry = "002050097046119097118\x01";
 
-class LoadSoundEntriesTest : public ::testing::Test {
-protected:
-    int Load(std::string_view text) {
-        return LoadSoundEntries(
-            table, text, "/snd", [this](const std::string& path) { return existing.count(path) > 0; },
-            [this](const std::string& message) { messages.push_back(message); });
-    }
-
-    EventTable table = MakeEventTable();
-    std::set<std::string> existing{"/snd/a.wav", "/snd/b.mp3", "/snd/\xc3\xa4.wav"};
-    std::vector<std::string> messages;
-};
-
 TEST(SoundEntries, EncodesTheStoredExampleByteForByte) {
-    EventTable table = MakeEventTable();
-    table[2].SoundFile = "a.wav";
-    table[2].Volume = "50";
-    table[20].SoundFile = "b.wav";
-    table[20].Volume = "7";
-    EXPECT_EQ(EncodeSoundEntries(table, 0, 13), kExampleEntry);
-    EXPECT_EQ(EncodeSoundEntries(table, 14, 27), std::string("020007098046119097118\x01"));
-    EXPECT_EQ(EncodeSoundEntries(table, 28, 50), "");
+    EXPECT_EQ(EncodeSoundEntry(2, 50, "a.wav"), kExampleEntry);
+    EXPECT_EQ(EncodeSoundEntry(20, 7, "b.wav"), "020007098046119097118\x01"s);
+    EXPECT_EQ(EncodeSoundEntry(41, 500, "b.wav"), "041100098046119097118\x01"s); // volume held at 100
+}
+
+TEST(SoundEntries, StoredExampleDecodes) {
+    const auto entries = DecodeSoundEntries(kExampleEntry);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0], (StoredSoundEntry{2, 50, "a.wav"}));
 }
 
 TEST(SoundEntries, UmlautsTravelAsTheirCodePageNumbers) {
-    EventTable table = MakeEventTable();
-    table[0].SoundFile = "\xc3\xa4\xe2\x82\xac"; // "ä€"
-    table[0].Volume = "100";
-    const std::string stored = EncodeSoundEntries(table, 0, 13);
-    EXPECT_EQ(stored, std::string("000100228128\x01"));
-    const auto entries = DecodeSoundEntries(stored);
-    ASSERT_EQ(entries.size(), 1U);
-    EXPECT_EQ(entries[0].FileName, table[0].SoundFile);
+    const auto stored = EncodeSoundEntry(0, 100, "\xc3\xa4\xe2\x82\xac"); // "ä€"
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(*stored, "000100228128\x01"s);
+    EXPECT_EQ(DecodeSoundEntries(*stored), (std::vector<StoredSoundEntry>{{0, 100, "\xc3\xa4\xe2\x82\xac"}}));
 }
 
-TEST(SoundEntries, CharactersOutsideTheCodePageBecomeQuestionMarks) {
-    EXPECT_EQ(Utf8ToCp1252("a\xe4\xb8\xad"), "a?"); // a CJK character
-    EXPECT_EQ(Utf8ToCp1252("\xff"), "?");           // a broken byte
+// A changed name would point at another file, so a name is stored exactly or not at all.
+TEST(SoundEntries, NamesThatCannotBeStoredAsTheyAreAreRefused) {
+    for (const std::string& name : {"a\xe4\xb8\xad.wav"s, // a CJK character
+                                    "\xff.wav"s,          // a broken byte
+                                    "\xc2\x81.wav"s,      // a C1 control, which CP1252 has no code for
+                                    ""s, "."s, ".."s, "x/a.wav"s, "x\\a.wav"s, "a\tb.wav"s, "a\x7f.wav"s}) {
+        EXPECT_EQ(EncodeSoundEntry(0, 50, name), std::nullopt) << name;
+    }
 }
 
-TEST(SoundEntries, DecodeSkipsShortEntriesAndTextAfterTheLastMark) {
-    // 10 characters: skipped; 12 characters: row, volume and two name characters.
-    const auto entries = DecodeSoundEntries(std::string("0010500970\x01") + "001050097098\x01" + "002050097");
-    ASSERT_EQ(entries.size(), 1U);
-    EXPECT_EQ(entries[0].Row, 1);
-    EXPECT_EQ(entries[0].Volume, 50);
-    EXPECT_EQ(entries[0].FileName, "ab");
+TEST(SoundEntries, ShortIncompleteAndForeignEntriesAreSkipped) {
+    struct Case {
+        std::string Text;
+        std::vector<StoredSoundEntry> Expected;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"\x01\x01\x01"s, {}},
+        // Exactly 10 characters: ignored. 12 characters: two characters of file name.
+        {"0040500970\x01"s, {}},
+        {"004050097098\x01"s, {{4, 50, "ab"}}},
+        // Text after the last end mark is ignored.
+        {"004050097098\x01"
+         "005050097098"s,
+         {{4, 50, "ab"}}},
+        // Rows that cannot carry a sound, volume 0 or above 100.
+        {"042050097098\x01"
+         "050050097098\x01"
+         "999050097098\x01"
+         "004000097098\x01"
+         "004101097098\x01"
+         "004500097098\x01"s,
+         {}},
+        // Blanks or letters instead of digits in any field.
+        {"xx1yyy9999990971\x01"
+         " 04050097098\x01"
+         "004 50097098\x01"
+         "00405009709a\x01"s,
+         {}},
+        // Digit count not a multiple of three, codes above 255, unassigned and control codes.
+        {"00405009709\x01"
+         "0040500970988\x01"
+         "004050300098\x01"
+         "004050097300119\x01"
+         "004050129098\x01"
+         "004050009098\x01"
+         "004050097000119\x01"
+         "004050097127\x01"s,
+         {}},
+        // Names that could leave the folder: "../a.wav", "/a.wav", "\a", "..".
+        {"000050046046047097046119097118\x01"
+         "001050047097046119097118\x01"
+         "004050092097\x01"
+         "004050046046\x01"s,
+         {}},
+        // A later entry for the same row follows the earlier one; 8-bit codes become UTF-8.
+        {"004050097098\x01"
+         "004100246128\x01"s,
+         {{4, 50, "ab"}, {4, 100, "ö€"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(DecodeSoundEntries(c.Text), c.Expected);
+    }
 }
 
-TEST(SoundEntries, DecodeToleratesGarbage) {
-    EXPECT_TRUE(DecodeSoundEntries("").empty());
-    EXPECT_TRUE(DecodeSoundEntries("\x01\x01\x01").empty());
-    const auto entries = DecodeSoundEntries(std::string("xx1yyy9999990971\x01"));
-    ASSERT_EQ(entries.size(), 1U);
-    EXPECT_EQ(entries[0].Row, 0); // no number at the start: 0
-    EXPECT_EQ(entries[0].Volume, 0);
-    EXPECT_FALSE(entries[0].FileNameValid);  // 999 is no character
-    EXPECT_EQ(entries[0].FileName, "a\x01"); // the short last group counts as it stands
+TEST(SoundEntries, EveryKeyRoundTripsItsRows) {
+    const std::vector<StoredSoundEntry> saved = {{2, 50, "a.wav"},
+                                                 {13, 1, "\xc3\xa4.wav"},
+                                                 {20, 100,
+                                                  "Gl\xc3\xb6"
+                                                  "ckchen.mp3"},
+                                                 {41, 77, "\xe2\x82\xacuro.wav"}};
+    for (const auto& key : kSoundEntryKeys) {
+        std::string text;
+        std::vector<StoredSoundEntry> expected;
+        for (const auto& e : saved) {
+            if (e.Row < key.FirstRow || e.Row > key.LastRow)
+                continue;
+            text += EncodeSoundEntry(e.Row, e.Volume, e.FileName).value();
+            expected.push_back(e);
+        }
+        EXPECT_EQ(DecodeSoundEntries(text), expected) << key.Key;
+    }
+}
+
+TEST(SoundEntries, KeysCoverEveryRowThatCanCarryASoundOnce) {
+    int next = 0;
+    for (const auto& key : kSoundEntryKeys) {
+        EXPECT_EQ(key.FirstRow, next) << key.Key;
+        next = key.LastRow + 1;
+    }
+    EXPECT_EQ(next, kNamedEventRows);
 }
 
 TEST(SoundEntries, MissingSoundMessageIsExact) {
     EXPECT_EQ(MissingSoundMessage("Stopp  LS"),
-              "Kann Klang f\xc3\xbcr   >Stopp  LS<   nicht finden !\rEintrag wird zur\xc3\xbc"
+              "Kann Klang f\xc3\xbcr   >Stopp  LS<   nicht finden !\nEintrag wird zur\xc3\xbc"
               "ckgesetzt");
-}
-
-TEST_F(LoadSoundEntriesTest, ExistingFilesAreAssignedWithPlainVolume) {
-    EXPECT_EQ(Load(std::string(kExampleEntry) + "041007098046109112051\x01"), 2);
-    EXPECT_EQ(table[2].SoundFile, "a.wav");
-    EXPECT_EQ(table[2].Volume, "50");
-    EXPECT_EQ(table[41].SoundFile, "b.mp3");
-    EXPECT_EQ(table[41].Volume, "7");
-    EXPECT_TRUE(messages.empty());
-}
-
-TEST_F(LoadSoundEntriesTest, MissingFileNamesTheEventAndLeavesRowUnassigned) {
-    // Row 3 with "z.wav", which is not in the folder.
-    EXPECT_EQ(Load(std::string("003050122046119097118\x01") + kExampleEntry), 1);
-    ASSERT_EQ(messages.size(), 1U);
-    EXPECT_EQ(messages[0], MissingSoundMessage("Stopp  LS"));
-    EXPECT_EQ(table[3].SoundFile, "  --- kein ---");
-    EXPECT_FALSE(table[3].HasSound());
-    EXPECT_TRUE(table[2].HasSound()); // the next entry is still loaded
-}
-
-TEST_F(LoadSoundEntriesTest, NamesThatCouldLeaveTheFolderCountAsMissing) {
-    existing.insert("/snd/../a.wav");
-    existing.insert("/a.wav");
-    // "../a.wav", "/a.wav", a name with code 0, and a code above 255.
-    Load(std::string("000050046046047097046119097118\x01") + "001050047097046119097118\x01" +
-         "002050097000119\x01" + "004050097300119\x01");
-    EXPECT_EQ(messages.size(), 4U);
-    for (int row = 0; row < 42; ++row) {
-        EXPECT_FALSE(table[static_cast<std::size_t>(row)].HasSound()) << "row " << row;
-    }
-}
-
-TEST_F(LoadSoundEntriesTest, RowsThatCannotCarryASoundAreDropped) {
-    EXPECT_EQ(Load(std::string("042050097046119097118\x01") + "050050097046119097118\x01" +
-                   "999050097046119097118\x01"),
-              0);
-    EXPECT_TRUE(messages.empty());
-    for (const auto& row : table) {
-        EXPECT_FALSE(row.HasSound());
-    }
-}
-
-TEST_F(LoadSoundEntriesTest, VolumesAreKeptInsideOneToHundred) {
-    Load(std::string("000000097046119097118\x01") + "001500097046119097118\x01");
-    EXPECT_EQ(table[0].Volume, "1");
-    EXPECT_EQ(table[1].Volume, "100");
-}
-
-TEST_F(LoadSoundEntriesTest, SaveAndReloadKeepsEveryAssignment) {
-    table[2].SoundFile = "a.wav";
-    table[2].Volume = "50";
-    table[20].SoundFile = "\xc3\xa4.wav";
-    table[20].Volume = "100";
-    table[35].SoundFile = "b.mp3";
-    table[35].Volume = "1";
-    const EventTable saved = table;
-    std::string stored[3];
-    for (int key = 0; key < 3; ++key) {
-        stored[key] =
-            EncodeSoundEntries(saved, kSoundEntryRanges[key].FirstRow, kSoundEntryRanges[key].LastRow);
-    }
-    table = MakeEventTable();
-    for (const auto& text : stored) {
-        Load(text);
-    }
-    EXPECT_TRUE(messages.empty());
-    for (std::size_t row = 0; row < table.size(); ++row) {
-        EXPECT_EQ(table[row].SoundFile, saved[row].SoundFile) << "row " << row;
-        EXPECT_EQ(table[row].Volume, saved[row].Volume) << "row " << row;
-    }
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST_F(SoundFolderTest, FileTestFindsOnlyRealFiles) {
 TEST(SoundFiles, BareFileNames) {
     EXPECT_TRUE(IsBareFileName("a.wav"));
     EXPECT_TRUE(IsBareFileName("..a.wav"));
-    for (const char* bad : {"", ".", "..", "x/a.wav", "x\\a.wav", "a\tb.wav"}) {
+    for (const char* bad : {"", ".", "..", "x/a.wav", "x\\a.wav", "a\tb.wav", "a\x7f.wav"}) {
         EXPECT_FALSE(IsBareFileName(bad)) << bad;
     }
 }

@@ -1,4 +1,4 @@
-#include "display/Cp1252.h"
+#include "protocol/Cp1252.h"
 
 #include <array>
 
@@ -49,14 +49,14 @@ Cp1252Codec::~Cp1252Codec() {
         iconv_close(fromCp1252_);
 }
 
-std::uint8_t Cp1252Codec::EncodeOne(const char* sequence, std::size_t length) {
+std::optional<std::uint8_t> Cp1252Codec::EncodeOne(const char* sequence, std::size_t length) {
     if (toCp1252_ == kNoDescriptor) {
         if (length == 2) {
             const std::uint32_t cp = TwoByteCodePoint(sequence);
             if (cp >= 0xA0 && cp <= 0xFF)
                 return static_cast<std::uint8_t>(cp);
         }
-        return kReplacement;
+        return std::nullopt;
     }
     char* in = const_cast<char*>(sequence); // iconv's signature; it does not write the input
     std::size_t inLeft = length;
@@ -66,12 +66,12 @@ std::uint8_t Cp1252Codec::EncodeOne(const char* sequence, std::size_t length) {
     if (iconv(toCp1252_, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0 ||
         outLeft != 0) {
         iconv(toCp1252_, nullptr, nullptr, nullptr, nullptr); // back to the initial state
-        return kReplacement;
+        return std::nullopt;
     }
     return static_cast<std::uint8_t>(result);
 }
 
-std::size_t Cp1252Codec::Encode(std::string_view utf8, std::span<std::uint8_t> out) {
+std::size_t Cp1252Codec::EncodeText(std::string_view utf8, std::span<std::uint8_t> out, bool& exact) {
     std::size_t written = 0;
     std::size_t i = 0;
     while (i < utf8.size() && written < out.size()) {
@@ -83,42 +83,53 @@ std::size_t Cp1252Codec::Encode(std::string_view utf8, std::span<std::uint8_t> o
         }
         const std::size_t length = SequenceLength(utf8.substr(i));
         if (length == 0) {
+            exact = false;
             out[written++] = kReplacement; // a stray byte stands for one character
             ++i;
             continue;
         }
-        out[written++] = EncodeOne(utf8.data() + i, length);
+        const std::optional<std::uint8_t> code = EncodeOne(utf8.data() + i, length);
+        exact = exact && code.has_value();
+        out[written++] = code.value_or(kReplacement);
         i += length;
     }
     return written;
 }
 
-std::size_t Cp1252Codec::DecodeByte(std::uint8_t b, std::span<char> out) {
-    if (out.empty())
-        return 0;
+std::size_t Cp1252Codec::Encode(std::string_view utf8, std::span<std::uint8_t> out) {
+    bool exact = true;
+    return EncodeText(utf8, out, exact);
+}
+
+std::size_t Cp1252Codec::DecodeOne(std::uint8_t b, std::span<char, 4> out) {
     if (b < 0x80) {
         out[0] = static_cast<char>(b);
         return 1;
     }
-    std::array<char, 4> buffer{};
-    std::size_t length = 0;
     if (fromCp1252_ == kNoDescriptor) {
-        if (b >= 0xA0) {
-            buffer[0] = static_cast<char>(0xC0 | (b >> 6));
-            buffer[1] = static_cast<char>(0x80 | (b & 0x3F));
-            length = 2;
-        }
-    } else {
-        char input = static_cast<char>(b);
-        char* in = &input;
-        std::size_t inLeft = 1;
-        char* outPtr = buffer.data();
-        std::size_t outLeft = buffer.size();
-        if (iconv(fromCp1252_, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
-            iconv(fromCp1252_, nullptr, nullptr, nullptr, nullptr);
-        else
-            length = buffer.size() - outLeft;
+        if (b < 0xA0)
+            return 0;
+        out[0] = static_cast<char>(0xC0 | (b >> 6));
+        out[1] = static_cast<char>(0x80 | (b & 0x3F));
+        return 2;
     }
+    char input = static_cast<char>(b);
+    char* in = &input;
+    std::size_t inLeft = 1;
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    if (iconv(fromCp1252_, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+        iconv(fromCp1252_, nullptr, nullptr, nullptr, nullptr);
+        return 0;
+    }
+    return out.size() - outLeft;
+}
+
+std::size_t Cp1252Codec::DecodeByte(std::uint8_t b, std::span<char> out) {
+    if (out.empty())
+        return 0;
+    std::array<char, 4> buffer{};
+    std::size_t length = DecodeOne(b, buffer);
     if (length == 0) {
         buffer[0] = static_cast<char>(kReplacement);
         length = 1;
@@ -143,6 +154,30 @@ std::string Cp1252Codec::DecodeToString(std::span<const std::uint8_t> cp1252) {
     std::array<char, 4> buffer{};
     for (auto b : cp1252) {
         const std::size_t n = DecodeByte(b, buffer);
+        result.append(buffer.data(), n);
+    }
+    return result;
+}
+
+std::optional<std::string> Cp1252Codec::EncodeExact(std::string_view utf8) {
+    std::string result(utf8.size(), '\0');
+    bool exact = true;
+    const std::size_t n =
+        EncodeText(utf8, {reinterpret_cast<std::uint8_t*>(result.data()), result.size()}, exact);
+    if (!exact)
+        return std::nullopt;
+    result.resize(n);
+    return result;
+}
+
+std::optional<std::string> Cp1252Codec::DecodeExact(std::span<const std::uint8_t> cp1252) {
+    std::string result;
+    result.reserve(cp1252.size());
+    std::array<char, 4> buffer{};
+    for (auto b : cp1252) {
+        const std::size_t n = DecodeOne(b, buffer);
+        if (n == 0)
+            return std::nullopt;
         result.append(buffer.data(), n);
     }
     return result;

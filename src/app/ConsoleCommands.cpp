@@ -16,7 +16,7 @@ std::string_view Trim(std::string_view s) {
 
 std::string_view ConsoleHelp() {
     return "commands: freigabe, start, stopp, zstopp, reset, break, cont, text NAME, ok, save, "
-           "demo, ls a|b|c (demo mode), help, quit";
+           "pkt+, pkt-, demo, ls a|b|c (demo mode), help, quit";
 }
 
 ConsoleReply RunConsoleCommand(Program& program, std::string_view line) {
@@ -54,6 +54,10 @@ ConsoleReply RunConsoleCommand(Program& program, std::string_view line) {
         engine.ConfirmText();
     } else if (word == "ok")
         engine.ConfirmText();
+    else if (word == "pkt+")
+        program.PointsButton(0);
+    else if (word == "pkt-")
+        program.PointsButton(1);
     else if (word == "save")
         program.Results().Save();
     else if (word == "demo") {

@@ -15,7 +15,8 @@ struct ConsoleReply {
 };
 
 // Carries out one command line ("freigabe", "start", "stopp", "zstopp", "reset", "break", "cont",
-// "text ANNA", "ok", "save", "demo", "ls a", "help", "quit"). Unknown commands only get a message.
+// "text ANNA", "ok", "pkt+", "pkt-", "save", "demo", "ls a", "help", "quit"). Unknown commands only get a
+// message.
 ConsoleReply RunConsoleCommand(Program& program, std::string_view line);
 
 std::string_view ConsoleHelp();

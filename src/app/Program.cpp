@@ -72,6 +72,14 @@ void Program::AfterSpeedChange() {
     RefreshDisplay();
 }
 
+void Program::PointsButton(int index) {
+    if (!ClickPointsButton(ctx_, speed_, index))
+        return;
+    AfterSpeedChange();
+    results_.WriteResults(0);
+    RefreshDisplay();
+}
+
 void Program::ComputeSpeed() {
     qrt::ComputeSpeed(ctx_, speed_);
     AfterSpeedChange();

@@ -13,10 +13,10 @@
 #include "app/ProgramPorts.h"
 #include "device/DeviceLink.h"
 #include "device/PortTable.h"
-#include "protocol/Cp1252.h"
 #include "display/ModuleContent.h"
 #include "display/Speed.h"
 #include "engine/TimingEngine.h"
+#include "protocol/Cp1252.h"
 #include "results/ResultOutput.h"
 #include "sound/SoundPlayer.h"
 #include "sound/SoundState.h"
@@ -66,8 +66,11 @@ public:
     // The layout for the current mode: timers, demo time base, panels; ends in a refresh.
     void ApplyPanelLayout() override;
 
-    // Speed and points changes from the panels: the result and the displays follow once.
+    // The tail of every speed computation: the result and the displays follow.
     void AfterSpeedChange();
+    // Command6 "Pkt. +" (0) / "Pkt. -" (1). A points change computes the speed (with its result
+    // update) and then updates the result once more, so with "Auto Save" on it appends two records.
+    void PointsButton(int index);
 
     // One full display refresh.
     void RefreshDisplay() override;

@@ -201,3 +201,34 @@ TEST_F(ProgramFixture, NoDeviceAnywhereIsNoc) {
 
 } // namespace
 } // namespace qrt::test
+
+namespace qrt::test {
+namespace {
+
+TEST_F(ProgramFixture, PointsChangeWithAutoSaveAppendsTwoRecords) {
+    ProgramSettings stored = FirstStartSettings(SettingsEnvironment{});
+    stored.Check06 = 1;
+    store.Set("data00", "120000");
+    store.Set("data03", EncodeChecks(stored));
+    Start("+c05 cd00 -w");
+    program->Context().Text1 = "BOB";
+    program->Engine().ConfirmText(); // one record (Auto Save), before the run
+    Feed({248, 0, 232, 4, 248, 10, 250, 13, 248, 20, 251, 25});
+    ASSERT_EQ(program->Context().RunState, RunState::Fin);
+    auto records = [&] {
+        const std::string f = ExportFile();
+        std::size_t n = 0;
+        for (auto at = f.find("BOB   ;"); at != std::string::npos; at = f.find("BOB   ;", at + 1))
+            ++n;
+        return n;
+    };
+    const auto beforePoints = records();
+    program->Speed().Cmbsf31 = 4; // "5 sec"
+    program->PointsButton(0);
+    EXPECT_EQ(program->Context().Points, 5);
+    EXPECT_EQ(records(), beforePoints + 2);
+    EXPECT_NE(ExportFile().find("BOB   ;000012;000500;"), std::string::npos) << ExportFile();
+}
+
+} // namespace
+} // namespace qrt::test

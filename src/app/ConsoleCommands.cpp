@@ -16,7 +16,7 @@ std::string_view Trim(std::string_view s) {
 
 std::string_view ConsoleHelp() {
     return "commands: freigabe, start, stopp, zstopp, reset, break, cont, text NAME, ok, save, "
-           "pkt+, pkt-, demo, ls a|b|c (demo mode), help, quit";
+           "pkt+, pkt-, geraete, demo, ls a|b|c (demo mode), help, quit";
 }
 
 ConsoleReply RunConsoleCommand(Program& program, std::string_view line) {
@@ -58,6 +58,8 @@ ConsoleReply RunConsoleCommand(Program& program, std::string_view line) {
         program.PointsButton(0);
     else if (word == "pkt-")
         program.PointsButton(1);
+    else if (word == "geraete")
+        program.OpenDeviceManager();
     else if (word == "save")
         program.Results().Save();
     else if (word == "demo") {

@@ -80,6 +80,9 @@ public:
     const ModulePreview& LastPreview() const { return lastPreview_; }
     std::string StatusText() const;
 
+    // Command32 "Gerätemanager".
+    void OpenDeviceManager() { ports_.View.OpenDeviceManager(table_); }
+
     // Program exit: ports closed, nothing else saved here.
     void Shutdown();
 

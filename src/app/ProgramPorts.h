@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "device/PortTable.h"
 #include "display/ModulePreview.h"
 #include "display/TimeDisplay.h"
 #include "engine/Ports.h"
@@ -37,6 +38,8 @@ public:
     // The visual part of the panel layout (demo frames, add-on panels, port chooser).
     virtual void ApplyPanelLayout(bool demoMode) = 0;
     virtual void HidePortChooser() = 0;
+    // Command32 "Gerätemanager": the serial devices of the system and their COM numbers.
+    virtual void OpenDeviceManager(const PortTable& table) = 0;
 };
 
 } // namespace qrt

@@ -37,6 +37,7 @@ struct FakeView : ProgramView {
     void Beep() override {}
     void ApplyPanelLayout(bool) override { ++layouts; }
     void HidePortChooser() override {}
+    void OpenDeviceManager(const PortTable&) override {}
 };
 
 struct FakeDesk : Clipboard, ResultClock, MessageSink, WarningPanel, ResultView, SoundPlayer {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include "device/qt/DeviceListWindow.h"
 #include "engine/RunState.h"
 
 namespace qrt {
@@ -95,6 +96,17 @@ void ConsoleView::ShowRefresh(const RefreshOutput& out) {
     lastLine_ = line;
     lastKey_ = key;
     std::fprintf(out_, "%s\n", line.c_str());
+    std::fflush(out_);
+}
+
+void ConsoleView::OpenDeviceManager(const PortTable& table) {
+    const auto rows = CurrentDeviceListRows(table);
+    if (rows.empty())
+        std::fputs("Gerätemanager: keine serielle Schnittstelle gefunden\n", out_);
+    for (const auto& r : rows)
+        std::fprintf(out_, "Gerätemanager: %-6s %-20s %s %s %s\n", r.ComText.c_str(), r.Device.Path.c_str(),
+                     r.Device.Description.c_str(), r.Device.Manufacturer.c_str(),
+                     r.Device.SerialNumber.c_str());
     std::fflush(out_);
 }
 

@@ -53,6 +53,7 @@ public:
     void Beep() override;
     void ApplyPanelLayout(bool demoMode) override;
     void HidePortChooser() override {}
+    void OpenDeviceManager(const PortTable& table) override;
 
     static std::string DigitsText(const TimeDisplay& t);
 

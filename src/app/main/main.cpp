@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     qrt::QtSerialPort displayPort;
     qrt::QtEventPump pump;
     qrt::ConsoleView view(stdout);
-    qrt::ConsoleDialogs dialogs(stdout);
+    qrt::ConsoleDialogs dialogs(stdout, ::isatty(STDIN_FILENO) == 1);
     qrt::QtClipboard clipboard;
     qrt::LocalClock clock;
     qrt::LazySoundPlayer player;
@@ -99,13 +99,20 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qrt701: %s\n", m.c_str());
     });
     // Without the window the operator steers the run with typed commands.
-    qrt::ConsoleInput console(STDIN_FILENO, [&](const std::string& line) {
-        const auto reply = qrt::RunConsoleCommand(program, line);
-        if (!reply.Message.empty())
-            std::fprintf(stderr, "%s\n", reply.Message.c_str());
-        if (reply.Quit)
-            QCoreApplication::quit();
-    });
+    qrt::ConsoleInput console(
+        STDIN_FILENO,
+        [&](const std::string& line) {
+            if (dialogs.Waiting()) {
+                dialogs.Answer(line);
+                return;
+            }
+            const auto reply = qrt::RunConsoleCommand(program, line);
+            if (!reply.Message.empty())
+                std::fprintf(stderr, "%s\n", reply.Message.c_str());
+            if (reply.Quit)
+                QCoreApplication::quit();
+        },
+        [&] { dialogs.InputEnded(); });
     const int rc = QApplication::exec();
     timers.SetInterval(qrt::TimerId::Timer1, 0);
     timers.SetInterval(qrt::TimerId::Timer2, 0);

@@ -4,8 +4,10 @@
 
 namespace qrt {
 
-ConsoleInput::ConsoleInput(int fd, std::function<void(const std::string&)> onLine, QObject* parent)
-    : QObject(parent), fd_(fd), notifier_(fd, QSocketNotifier::Read), onLine_(std::move(onLine)) {
+ConsoleInput::ConsoleInput(int fd, std::function<void(const std::string&)> onLine,
+                           std::function<void()> onEnd, QObject* parent)
+    : QObject(parent), fd_(fd), notifier_(fd, QSocketNotifier::Read), onLine_(std::move(onLine)),
+      onEnd_(std::move(onEnd)) {
     connect(&notifier_, &QSocketNotifier::activated, this, &ConsoleInput::ReadAvailable);
 }
 
@@ -14,6 +16,8 @@ void ConsoleInput::ReadAvailable() {
     const auto n = ::read(fd_, buf, sizeof buf);
     if (n <= 0) {
         notifier_.setEnabled(false); // end of input (or /dev/null): the program goes on without it
+        if (onEnd_)
+            onEnd_();
         return;
     }
     pending_.append(buf, static_cast<std::size_t>(n));

@@ -13,7 +13,8 @@ class ConsoleInput final : public QObject {
     Q_OBJECT
 public:
     // `onLine` gets each complete line; at the end of the input nothing more is read.
-    ConsoleInput(int fd, std::function<void(const std::string&)> onLine, QObject* parent = nullptr);
+    ConsoleInput(int fd, std::function<void(const std::string&)> onLine, std::function<void()> onEnd,
+                 QObject* parent = nullptr);
 
 private:
     void ReadAvailable();
@@ -21,6 +22,7 @@ private:
     int fd_;
     QSocketNotifier notifier_;
     std::function<void(const std::string&)> onLine_;
+    std::function<void()> onEnd_;
     std::string pending_;
 };
 

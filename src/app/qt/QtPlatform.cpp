@@ -6,6 +6,7 @@
 
 #include "device/qt/DeviceListWindow.h"
 #include "engine/RunState.h"
+#include "results/UnsavedWarnings.h"
 
 namespace qrt {
 
@@ -132,10 +133,43 @@ void ConsoleDialogs::ShowMessage(std::string_view text, std::string_view title) 
 
 std::string ConsoleDialogs::Ask(std::string_view question) {
     const bool isReset = question.find("Reset") != std::string_view::npos;
-    std::fprintf(out_, "question: %.*s -> %s\n", static_cast<int>(question.size()), question.data(),
-                 isReset ? "NEIN" : "JA");
+    const std::string fallback(AnswerCodeFor(!isReset, false));
+    if (!interactive_ || loop_ != nullptr) {
+        std::fprintf(out_, "question: %.*s -> %s\n", static_cast<int>(question.size()), question.data(),
+                     isReset ? "NEIN" : "JA");
+        std::fflush(out_);
+        return fallback;
+    }
+    std::fprintf(out_, "question: %.*s (ja/nein, mit ! nicht wieder fragen)\n",
+                 static_cast<int>(question.size()), question.data());
     std::fflush(out_);
-    return isReset ? "nn" : "jn";
+    QEventLoop loop; // the program keeps running while the operator thinks
+    loop_ = &loop;
+    answer_ = fallback;
+    loop.exec();
+    loop_ = nullptr;
+    return answer_;
+}
+
+bool ConsoleDialogs::Answer(const std::string& line) {
+    if (loop_ == nullptr)
+        return false;
+    const bool check76 = !line.empty() && line.back() == '!';
+    const std::string word = check76 ? line.substr(0, line.size() - 1) : line;
+    if (word != "ja" && word != "nein") {
+        std::fputs("ja oder nein\n", out_);
+        std::fflush(out_);
+        return false;
+    }
+    answer_ = AnswerCodeFor(word == "ja", check76);
+    loop_->quit();
+    return true;
+}
+
+void ConsoleDialogs::InputEnded() {
+    interactive_ = false;
+    if (loop_ != nullptr)
+        loop_->quit(); // the default answer stands
 }
 
 void ConsoleDialogs::ShowResultSaved() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
@@ -63,19 +64,29 @@ private:
     std::string lastKey_;
 };
 
-// Message boxes and questions without a window: messages go to standard error; a question is
-// printed and answered so that nothing is lost: a reset keeps an unsaved result, a result without
-// a text is saved all the same.
+// Message boxes and questions without a window: messages go to standard error. At a terminal a
+// question waits for "ja" or "nein" (with "!": do not ask again) while the program runs on;
+// otherwise it is answered so that nothing is lost: a reset keeps an unsaved result, a result
+// without a text is saved all the same.
 class ConsoleDialogs final : public MessageSink, public WarningPanel, public ResultView {
 public:
-    explicit ConsoleDialogs(std::FILE* out) : out_(out) {}
+    ConsoleDialogs(std::FILE* out, bool interactive) : out_(out), interactive_(interactive) {}
     void ShowMessage(std::string_view text, std::string_view title) override;
     std::string Ask(std::string_view question) override;
     void ShowWarningTicks(bool, bool) override {}
     void ShowResultSaved() override;
 
+    // A typed line while a question waits; false when no question waits or the line is no answer.
+    bool Answer(const std::string& line);
+    bool Waiting() const { return loop_ != nullptr; }
+    // Standard input has ended: waiting questions take their default answer.
+    void InputEnded();
+
 private:
     std::FILE* out_;
+    bool interactive_;
+    QEventLoop* loop_ = nullptr;
+    std::string answer_;
 };
 
 } // namespace qrt

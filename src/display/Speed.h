@@ -5,10 +5,12 @@
 // Every function here only updates the run context and the panel texts. The caller then finishes
 // the step the way the rest of the program expects:
 //     ComputeSpeed and everything that ends in it (ClickDistanceList, SetRemoteDistance,
-//     ClickSpeedMode, ClickSpeedUnit, SetPoints, a ClickPointsButton that returned true):
+//     ClickSpeedMode, ClickSpeedUnit):
 //         WriteResults(0), then RefreshDisplay()  -- once each.
-// (Calling them once also after SetPoints is deliberate: a points change is one result update,
-// so with "Auto Save" on it appends one record, not two.)
+//     SetPoints, and a ClickPointsButton that returned true: that pair for its ComputeSpeed, then
+//         WriteResults(0) and RefreshDisplay() once more for the points themselves, so with
+//         "Auto Save" on one points change appends two records, as the export file's users know it.
+// (ClickSpeedMode folds the clearing of the other box into one computation: one result update.)
 
 #include <cstdint>
 #include <optional>
@@ -72,7 +74,8 @@ void ClickSpeedMode(RunContext& ctx, SpeedPanel& panel, int mode, bool checked);
 // Chksf203 "m/s": SpeedInMps = 1 when checked, then ComputeSpeed.
 void ClickSpeedUnit(RunContext& ctx, SpeedPanel& panel, bool metresPerSecond);
 
-// Reset clears the shown speed (the value itself is recomputed by the next ComputeSpeed).
+// Reset clears the shown speed (the value itself is recomputed by the next ComputeSpeed) and shows
+// the points it set back to 0.
 void ClearSpeedResult(SpeedPanel& panel);
 
 // Item data of a Cmbsf31 row: 100 x the seconds shown (rows outside 0..19 are held to the list).
@@ -84,7 +87,7 @@ int PointsStepData(int row);
 std::optional<std::int32_t> PointsAfterButton(const RunContext& ctx, int index, int stepData);
 
 // Command6 click with the step of the selected Cmbsf31 row; true when the points changed
-// (SetPoints ran and the caller owes WriteResults(0) and RefreshDisplay).
+// (SetPoints ran and the caller owes what SetPoints owes, see above).
 bool ClickPointsButton(RunContext& ctx, SpeedPanel& panel, int index);
 
 // Stores the points (held to the 16-bit range), writes Label19, then ComputeSpeed.

@@ -207,8 +207,7 @@ TimeDisplay ComputeTimeDisplay(const RunContext& ctx, bool minimised) {
 void ResetIdleCounters(RunContext& ctx) {
     ctx.IdleTicks = 0;
     ctx.IdleMinutes = 0;
-    ctx.MarqueeArmed = false;
-    ctx.MarqueePos = 0; // a later pass starts from the beginning again
+    ctx.MarqueeArmed = false; // MarqueePos stays: an interrupted pass resumes where it stopped
 }
 
 } // namespace qrt

@@ -43,7 +43,7 @@ struct TimeDisplay {
 TimeDisplay ComputeTimeDisplay(const RunContext& ctx, bool minimised);
 
 // The refresh's effect on the context: the idle counters start again and a running or armed
-// marquee pass ends. The caller switches Timer2 off.
+// marquee pass stops (keeping its position). The caller switches Timer2 off.
 void ResetIdleCounters(RunContext& ctx);
 
 std::string_view StatusTextFor(RunState state);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "display/ModuleContent.h"
@@ -229,16 +230,25 @@ TEST_F(ModuleFrames, ExpTextIsCutToFortyCharacters) {
 }
 
 TEST_F(ModuleFrames, WorstCaseTextsStayInsideTheFrame) {
-    ctx.RunState = RunState::Run;
     ctx.RunTime = 599990;
-    Confirm("ABCDEF");
-    for (const std::string& text :
-         {std::string(40, '.'), std::string("REMOTE x REMOTE x REMOTE x REMOTE x RE"),
-          std::string("A:A:A:A:A:A:A:A:A:A:A:A:A:A:A:A:A:A:A:A:"), std::string(39, ':') + "A"}) {
-        for (int count : {2, 3, kExpDisplayCount}) {
-            settings.DisplayCount = count;
-            settings.RemoteDisplayText = text;
-            EXPECT_FALSE(BuildModuleContent(ctx, settings, codec).Overflowed()) << text << " " << count;
+    ctx.Speed = 123456;
+    settings.RemoteDisplayActive = true;
+    // Running: text, time, remote. Finish without text: speed, result time, remote (the longest).
+    for (const auto& [state, text, cycle] :
+         {std::tuple{RunState::Run, true, 0}, {RunState::Fin, false, 0}, {RunState::Fin, false, 20}}) {
+        ctx.RunState = state;
+        ctx.TextConfirmed = text;
+        ctx.ConfirmedText = "ABCDEF";
+        ctx.FinishCycle = cycle;
+        for (const std::string& remote :
+             {std::string(40, '.'), std::string("REMOTE x REMOTE x REMOTE x REMOTE x RE"),
+              std::string("A:A:A:A:A:A:A:A:A:A:A:A:A:A:A:A:A:A:A:A:"), std::string(39, ':') + "A"}) {
+            for (int count : {2, 3, kExpDisplayCount}) {
+                settings.DisplayCount = count;
+                settings.RemoteDisplayText = remote;
+                EXPECT_FALSE(BuildModuleContent(ctx, settings, codec).Overflowed())
+                    << remote << " " << count << " " << RunStateCode(state);
+            }
         }
     }
 }

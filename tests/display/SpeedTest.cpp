@@ -206,8 +206,18 @@ TEST_F(PointsCounter, SetPointsRecomputesTheSpeedTexts) {
     EXPECT_EQ(panel.Label19, "3");
     EXPECT_EQ(panel.LabSF21, "100m");
     EXPECT_EQ(panel.LabSF22, "36.00 km/h");
+}
+
+TEST_F(PointsCounter, ResetShowsTheClearedPointsAndNoSpeed) {
+    ctx.RunState = RunState::Fin;
+    ctx.Distance = 10000;
+    ctx.RunTime = 1000;
+    ctx.SpeedMode = 1;
+    SetPoints(ctx, panel, 5);
+    ctx.Points = 0; // what the Reset command does to the run
     ClearSpeedResult(panel);
     EXPECT_EQ(panel.LabSF22, "");
+    EXPECT_EQ(panel.Label19, "0");
 }
 
 } // namespace

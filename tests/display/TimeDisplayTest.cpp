@@ -1,8 +1,8 @@
 // Digits, colours, colon, status and caption of the time display.
 
-#include <gtest/gtest.h>
-
 #include "display/TimeDisplay.h"
+
+#include <gtest/gtest.h>
 
 namespace qrt {
 namespace {
@@ -35,14 +35,15 @@ TEST_P(Digits, AreSplitBlankedAndDotted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Digits,
-    ::testing::Values(DigitCase{"ZeroInFin", RunState::Fin, 0, 0, {B, B, B, 0, 0, 0}, false},
-                      DigitCase{"OneMinuteInFin", RunState::Fin, 0, 6000, {B, 1, 0, 0, 0, 0}, true},
-                      DigitCase{"HundredthsDarkWhileRunning", RunState::Run, 0, 123, {B, B, B, 1, 2, B}, false},
-                      DigitCase{"OverflowShowsZeros", RunState::Ovl, 0, 600009, {0, 0, 0, 0, 0, 0}, true},
-                      DigitCase{"ErrorShowsDashes", RunState::Err, 0, 0, {D, D, D, D, D, D}, false},
-                      DigitCase{"SecondsFormat", RunState::Fin, 1, 123456, {1, 2, 3, 4, 5, 6}, false},
-                      DigitCase{"CountdownHundredthsDark", RunState::Pre, 0, 500, {B, B, B, 5, 0, B}, false},
-                      DigitCase{"NegativeStartShowsNoGarbage", RunState::Run, 0, -3, {B, B, B, 0, 0, B}, false}),
+    ::testing::Values(
+        DigitCase{"ZeroInFin", RunState::Fin, 0, 0, {B, B, B, 0, 0, 0}, false},
+        DigitCase{"OneMinuteInFin", RunState::Fin, 0, 6000, {B, 1, 0, 0, 0, 0}, true},
+        DigitCase{"HundredthsDarkWhileRunning", RunState::Run, 0, 123, {B, B, B, 1, 2, B}, false},
+        DigitCase{"OverflowShowsZeros", RunState::Ovl, 0, 600009, {0, 0, 0, 0, 0, 0}, true},
+        DigitCase{"ErrorShowsDashes", RunState::Err, 0, 0, {D, D, D, D, D, D}, false},
+        DigitCase{"SecondsFormat", RunState::Fin, 1, 123456, {1, 2, 3, 4, 5, 6}, false},
+        DigitCase{"CountdownHundredthsDark", RunState::Pre, 0, 500, {B, B, B, 5, 0, B}, false},
+        DigitCase{"NegativeStartShowsNoGarbage", RunState::Run, 0, -3, {B, B, B, 0, 0, B}, false}),
     [](const ::testing::TestParamInfo<DigitCase>& i) { return std::string(i.param.name); });
 
 TEST(TimeDisplay, ColourByStateAndBlinkPhase) {
@@ -50,10 +51,11 @@ TEST(TimeDisplay, ColourByStateAndBlinkPhase) {
         RunState s;
         Colour phase0, phase1;
     };
-    for (auto c : {C{RunState::Err, ColourDarkGrey, ColourRed}, C{RunState::Brk, ColourYellow, ColourOrange},
-                   C{RunState::Brd, ColourDarkGrey, ColourOrange}, C{RunState::Ovl, ColourDarkGrey, ColourYellow},
-                   C{RunState::Pre, ColourOrange, ColourOrange}, C{RunState::Sfc, ColourDarkGrey, ColourDarkGrey},
-                   C{RunState::Noc, ColourDarkGrey, ColourDarkGrey}, C{RunState::Fin, ColourYellow, ColourYellow}}) {
+    for (auto c :
+         {C{RunState::Err, ColourDarkGrey, ColourRed}, C{RunState::Brk, ColourYellow, ColourOrange},
+          C{RunState::Brd, ColourDarkGrey, ColourOrange}, C{RunState::Ovl, ColourDarkGrey, ColourYellow},
+          C{RunState::Pre, ColourOrange, ColourOrange}, C{RunState::Sfc, ColourDarkGrey, ColourDarkGrey},
+          C{RunState::Noc, ColourDarkGrey, ColourDarkGrey}, C{RunState::Fin, ColourYellow, ColourYellow}}) {
         EXPECT_EQ(DisplayColourFor(c.s, 0), c.phase0) << RunStateCode(c.s);
         EXPECT_EQ(DisplayColourFor(c.s, 1), c.phase1) << RunStateCode(c.s);
     }
@@ -88,8 +90,8 @@ TEST(TimeDisplay, MinimisedCaptionKeepsLeadingZeros) {
 }
 
 TEST(TimeDisplay, SegmentTable) {
-    const std::array<std::string, 12> lit = {"012345", "01", "02356", "01256", "0146", "12456",
-                                             "123456", "015", "0123456", "012456", "6", ""};
+    const std::array<std::string, 12> lit = {"012345", "01",  "02356",   "01256",  "0146", "12456",
+                                             "123456", "015", "0123456", "012456", "6",    ""};
     for (int d = 0; d < 12; ++d) {
         std::string got;
         for (int e = 0; e < 7; ++e)
@@ -109,7 +111,7 @@ TEST(TimeDisplay, RefreshRestartsTheIdleCount) {
     EXPECT_EQ(ctx.IdleTicks, 0);
     EXPECT_EQ(ctx.IdleMinutes, 0);
     EXPECT_FALSE(ctx.MarqueeArmed);
-    EXPECT_EQ(ctx.MarqueePos, 0);
+    EXPECT_EQ(ctx.MarqueePos, 12); // the next pass resumes here
 }
 
 } // namespace

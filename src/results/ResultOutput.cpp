@@ -22,6 +22,7 @@ void ResultOutput::WriteResults(int mode) {
     if (mode != 1 && !options_.AutoSave)
         return;
     // The record holds the result the question was about, even if events ran during the wait.
+    const RunState stateAsked = ctx_.RunState;
     if (!ctx_.TextConfirmed && !CheckUnsavedWarnings(kTextQuestion))
         return;
 
@@ -42,7 +43,12 @@ void ResultOutput::WriteResults(int mode) {
         ports_.Messages.ShowMessage(outcome.Message, kResultMessageTitle);
         return;
     }
+    // Mended: a reset or a new result during the question's wait made the written record an old
+    // one. Marking the current result saved then would let the reset discard it without asking.
+    if (ctx_.RunState != stateAsked || BuildResultFields(ctx_) != fields)
+        return;
     ctx_.ResultSaved = true;
+    ctx_.Text1Colour = TextEntryColour::LightOrange;
     ports_.View.ShowResultSaved();
 }
 

@@ -31,6 +31,7 @@ protected:
         ctx.SplitTimes = {2210, 4398, 0, 0, 0, 0, 0, 0, 0};
         ctx.ConfirmedText = "K\xC3\xA4the "; // "Käthe " in UTF-8
         ctx.TextConfirmed = true;
+        ctx.Text1Colour = TextEntryColour::Green;
     }
 
     std::string FileBytes() const { return ReadBytes(options.ExportPath); }
@@ -67,6 +68,7 @@ TEST_F(ResultOutputTest, SessionFileMatchesTheGoldenBytes) {
     }
     EXPECT_TRUE(ctx.ResultSaved);
     EXPECT_EQ(view.SavedShown, 2);
+    EXPECT_EQ(ctx.Text1Colour, TextEntryColour::LightOrange);
     EXPECT_TRUE(messages.Messages.empty());
 }
 
@@ -154,6 +156,59 @@ TEST_F(ResultOutputTest, SaveWithoutTextAndYesWritesSixBlanks) {
     EXPECT_TRUE(ctx.ResultSaved);
 }
 
+// The program keeps running while the text question waits. The record holds the result the
+// question was about; it counts as saved only if that is still the current result, so that the
+// reset does not skip its question for a result that never reached the file.
+TEST_F(ResultOutputTest, ResultChangedWhileTheTextQuestionWaitsIsNotMarkedSaved) {
+    struct Case {
+        const char* What;
+        RunState Before;
+        bool SavedBefore;
+        std::function<void(RunContext&)> WhileOpen;
+        bool SavedAfter;
+    };
+    const Case cases[] = {
+        {"nothing happens", RunState::Fin, false, [](RunContext&) {}, true},
+        {"a tick of the automatic reset resets the already saved run", RunState::Fin, true,
+         [](RunContext& c) {
+             c.RunState = RunState::Nul;
+             c.RunTime = 0;
+             c.SplitTimes.fill(0);
+             c.ResultSaved = false;
+         },
+         false},
+        {"the running time stops", RunState::Run, false,
+         [](RunContext& c) {
+             c.RunState = RunState::Fin;
+             c.RunTime = 6555;
+         },
+         false},
+        {"new points arrive", RunState::Fin, false, [](RunContext& c) { c.Points = 3; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove(options.ExportPath);
+        ctx.RunState = c.Before;
+        ctx.RunTime = 6543;
+        ctx.Points = 0;
+        ctx.ResultSaved = c.SavedBefore;
+        ctx.TextConfirmed = false;
+        ctx.Text1Colour = TextEntryColour::LightYellow;
+        view.SavedShown = 0;
+        panel = {};
+        panel.Answers = {"jn"};
+        panel.WhileOpen = [this, &c] { c.WhileOpen(ctx); };
+        options.AutoSave = true;
+        output.WriteResults(0);
+        ASSERT_EQ(panel.Asked.size(), 1U);
+        // The operator said yes: the record of the result asked about is written in any case.
+        EXPECT_NE(FileBytes().find(";006543;000000;"), std::string::npos);
+        EXPECT_EQ(ctx.ResultSaved, c.SavedAfter);
+        EXPECT_EQ(view.SavedShown, c.SavedAfter ? 1 : 0);
+        EXPECT_EQ(ctx.Text1Colour == TextEntryColour::LightOrange, c.SavedAfter);
+    }
+}
+
 TEST_F(ResultOutputTest, NoToTheResetQuestionWithTheTickLetsALaterSaveWithoutTextWriteAtOnce) {
     panel.Answers = {"nj"};
     EXPECT_FALSE(output.CheckUnsavedWarnings(kResetQuestion));
@@ -194,6 +249,7 @@ TEST_P(UnwritableExportTest, GivesAMessageNamingTheFileAndReportsNothingSaved) {
     EXPECT_NE(messages.Messages[0].Text.find("NICHT gespeichert"), std::string::npos);
     EXPECT_FALSE(ctx.ResultSaved);
     EXPECT_EQ(view.SavedShown, 0);
+    EXPECT_EQ(ctx.Text1Colour, TextEntryColour::Green);
     EXPECT_EQ(clipboard.Text, "K\xC3\xA4the \t65,43"); // the clipboard still has the result
 }
 

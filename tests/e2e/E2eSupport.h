@@ -240,6 +240,10 @@ public:
         }
         return bytes;
     }
+    // The commands (frames dropped) once at least `count` bytes of them have arrived; the dump is
+    // written by the simulator a little after the program has acted on the reply.
+    std::vector<int> CommandsFromPc(std::size_t count, double seconds = 3.0) const;
+
     std::string Log() const {
         std::ifstream in(log_);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -263,6 +267,16 @@ inline std::vector<int> WithoutFrames(const std::vector<int>& bytes) {
         out.push_back(bytes[i]);
     }
     return out;
+}
+
+inline std::vector<int> Device::CommandsFromPc(std::size_t count, double seconds) const {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    auto commands = WithoutFrames(BytesFromPc());
+    while (commands.size() < count && Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        commands = WithoutFrames(BytesFromPc());
+    }
+    return commands;
 }
 
 // The program with its own settings folder, all COM ports pointing nowhere unless given.

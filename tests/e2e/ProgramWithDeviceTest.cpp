@@ -44,9 +44,7 @@ tick 2
     EXPECT_NE(fin->find("Endzeit"), std::string::npos) << *fin;
     EXPECT_NE(program.Process().Transcript().find("lap      0.51  Zwischenzeit"), std::string::npos)
         << program.Process().Transcript();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-
-    const auto commands = WithoutFrames(device.BytesFromPc());
+    const auto commands = device.CommandsFromPc(25);
     // Probe, then the connection sequence with the light at full brightness and the default roles.
     ASSERT_GE(commands.size(), 11u);
     EXPECT_EQ(Slice(commands, 0, 11), (std::vector<int>{255, 240, 0, 241, 0, 232, 1, 238, 1, 233, 57}));
@@ -128,7 +126,7 @@ TEST(ProgramWithDevice, PortRemovedAndDeviceBackReconnects) {
     ASSERT_TRUE(program.WaitFor("^err ", 5)) << program.Process().Transcript();
     Device again(dir, "dev", "");
     ASSERT_TRUE(program.WaitFor("^nul ", 10)) << program.Process().Transcript();
-    const auto commands = WithoutFrames(again.BytesFromPc());
+    const auto commands = again.CommandsFromPc(11);
     EXPECT_EQ(Slice(commands, 0, 11), (std::vector<int>{255, 240, 0, 241, 0, 232, 1, 238, 1, 233, 57}));
     EXPECT_EQ(program.Process().Terminate(), 0);
 }
@@ -140,7 +138,7 @@ TEST(ProgramWithDevice, DemoAtStartEndsWhenTheDeviceIsFound) {
     ASSERT_TRUE(program.WaitFor("DEMO-MODE", 10)) << program.Process().Transcript();
     // The device's own button releases the start: the program now runs on the device.
     ASSERT_TRUE(program.WaitFor("^fre .*Warten auf Start", 10)) << program.Process().Transcript();
-    EXPECT_EQ(Slice(WithoutFrames(device.BytesFromPc()), 0, 2), (std::vector<int>{255, 240}));
+    EXPECT_EQ(Slice(device.CommandsFromPc(2), 0, 2), (std::vector<int>{255, 240}));
     EXPECT_EQ(program.Process().Terminate(), 0);
 }
 

@@ -140,8 +140,12 @@ void DeviceLink::Connected() {
     deviceHooks_.StatusOverrideChanged();
     engineHooks_.RefreshDisplay();
     SendConnectionSequence();
-    if (!devicePort_.IsOpen() && !devicePortLost_)
-        DevicePortFailed(); // the port went away right after the reply
+    if (!devicePort_.IsOpen()) {
+        // The port went away right after the reply, perhaps still inside the wait, where the error
+        // state it caused was overwritten above by "nul": show the loss again so Timer1 reopens it.
+        devicePortLost_ = false;
+        DevicePortFailed();
+    }
 }
 
 void DeviceLink::SendConnectionSequence() {
@@ -201,6 +205,8 @@ void DeviceLink::Reconnect() {
             SendConnectionSequence();
         } else {
             devicePort_.Close();
+            // Ticks from a port that is closed again are no sign of life: they must not end "err".
+            ctx_.ByteReceived = false;
         }
     }
     engineHooks_.SetTimerInterval(TimerId::Timer1, kTimer1Connected);

@@ -84,10 +84,23 @@ TEST(PortLoss, LostPortGivesErrThenIsReopenedAndReconnected) {
     EXPECT_EQ(h.ctx.RunState, RunState::Nul);
 }
 
-TEST(PortLoss, PortThatOpensButStaysSilentIsClosedAgain) {
+struct UnansweredReopenCase {
+    const char* name;
+    bool ticksWhileOpen; // the device ticks but its answer to the probe does not come
+};
+
+class UnansweredReopen : public ::testing::TestWithParam<UnansweredReopenCase> {};
+
+TEST_P(UnansweredReopen, PortIsClosedAgainAndTheErrorStateStays) {
     ConnectedHarness h;
     h.devicePort.Lose();
-    h.Silent(5); // the adapter is back, the device behind it is off
+    h.Silent(5); // the adapter is back, the device behind it does not answer
+    if (GetParam().ticksWhileOpen) {
+        h.machine.pump.onProcess = [&] {
+            if (h.devicePort.IsOpen())
+                h.Tick(30);
+        };
+    }
 
     for (int i = 0; i < 4; ++i)
         h.Timer1();
@@ -96,7 +109,13 @@ TEST(PortLoss, PortThatOpensButStaysSilentIsClosedAgain) {
     EXPECT_FALSE(h.devicePort.IsOpen());
     EXPECT_TRUE(h.link.DevicePortLost());
     EXPECT_EQ(h.ctx.RunState, RunState::Err);
+    EXPECT_EQ(h.hooks.labstate, "keine Hardware");
 }
+
+INSTANTIATE_TEST_SUITE_P(PortLoss, UnansweredReopen,
+                         ::testing::Values(UnansweredReopenCase{"DeviceOff", false},
+                                           UnansweredReopenCase{"TicksButNoAnswer", true}),
+                         ByName{});
 
 TEST(PortLoss, SilenceAloneNeverReopensThePort) {
     ConnectedHarness h;

@@ -290,5 +290,34 @@ TEST(SearchHardware, PortFailingUnderTestIsPassedOver) {
     EXPECT_FALSE(h.link.DevicePortLost());
 }
 
+TEST(SearchHardware, PortLostRightAfterTheAnswerShowsTheErrorAndIsReopened) {
+    LinkHarness h;
+    h.Device(2);
+    h.ctx.DevicePortSetting = 2;
+    bool lost = false;
+    h.machine.pump.onProcess = [&] {
+        if (!lost && h.ctx.DeviceConnected && h.devicePort.IsOpen()) {
+            lost = true;
+            h.devicePort.Lose(); // inside the wait for the answer, before the search ends
+        }
+    };
+
+    h.link.SearchHardware();
+
+    ASSERT_TRUE(lost);
+    EXPECT_TRUE(h.ctx.DeviceConnected);
+    EXPECT_TRUE(h.link.DevicePortLost());
+    EXPECT_EQ(h.ctx.RunState, RunState::Err);
+    EXPECT_EQ(h.hooks.labstate, "keine Hardware");
+
+    h.machine.pump.onProcess = {};
+    h.Device(2);
+    for (int i = 0; i < 4; ++i)
+        h.Timer1();
+    EXPECT_TRUE(h.devicePort.IsOpen());
+    EXPECT_FALSE(h.link.DevicePortLost());
+    EXPECT_EQ(h.ctx.RunState, RunState::Nul);
+}
+
 } // namespace
 } // namespace qrt::test

@@ -34,6 +34,7 @@ void CheckRanges(const qrt::ProgramSettings& s) {
             InList(s.Combo3, qrt::kCombo3Rows) && InList(s.Combo4, qrt::kCombo4Rows) &&
             InList(s.Combo5, qrt::kCombo5Rows) && InList(s.Combo6, qrt::kCombo6Rows) &&
             InList(s.Combo7, qrt::kCombo7Rows) && InList(s.Combo9, qrt::kCombo9Rows));
+    Require(!(s.Chksf201 == 1 && s.Chksf202 == 1));
     Require(InList(s.Cmbsf21, qrt::kCmbsf21Rows) && InList(s.Cmbsf22, qrt::kCmbsf22Rows) &&
             InList(s.Cmbsf31, qrt::kCmbsf31Rows));
     Require(s.Combo10 >= -1 && s.Combo10 < qrt::kComPortRows && s.Combo12 >= -1 &&

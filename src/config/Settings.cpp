@@ -66,6 +66,10 @@ std::string ReadMakerAddress(const SettingsStore& store) {
     return address.empty() ? std::string(kDefaultMakerAddress) : address;
 }
 
+std::string MissingSoundText(int row) {
+    return MissingSoundMessage(EventName(row));
+}
+
 int& CheckValue(ProgramSettings& s, CheckControl control) {
     static constexpr std::array<int ProgramSettings::*, 18> kMembers = {
         &ProgramSettings::Check01,  &ProgramSettings::Check02,  &ProgramSettings::Check03,
@@ -148,7 +152,7 @@ void ApplySettings(const SettingsStore& store, const SettingsEnvironment& env, S
     for (const auto& key : kSoundEntryKeys) {
         for (const StoredSoundEntry& e : DecodeSoundEntries(store.Get(key.Key))) {
             if (!SoundFileFound(env, e.FileName)) {
-                target.ShowMissingSound(MissingSoundMessage(EventName(e.Row)));
+                target.ShowMissingSound(MissingSoundText(e.Row));
                 continue;
             }
             s.Sounds[static_cast<std::size_t>(e.Row)] = {e.FileName, e.Volume};

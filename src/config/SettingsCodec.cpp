@@ -214,6 +214,10 @@ void DecodeSpeed(std::string_view text, ProgramSettings& s) {
     ReadRow(text, 3, 3, kCmbsf22Rows, s.Cmbsf22);
     for (std::size_t i = 0; i < kSpeedChecks.size(); ++i)
         ReadFlag(text, 6 + i, s.*kSpeedChecks[i]);
+    // The two speed modes exclude each other; applied in order, checking "Zwz <> Stp" clears
+    // "Sta <> Stp", so the record says what the panel will show.
+    if (s.Chksf201 == 1 && s.Chksf202 == 1)
+        s.Chksf201 = 0;
 }
 
 void DecodePoints(std::string_view text, ProgramSettings& s) {

@@ -23,20 +23,25 @@ StartupOverrides ApplyCommandLineOverrides(const CommandLineOptions& o, ProgramS
 
     if (o.SpeedAddonValue >= 0) {
         s.AddonActive[kSpeedAddon] = o.SpeedAddonValue >= 1;
+        // "Sta <> Stp" and "Zwz <> Stp" exclude each other: checking one clears a stored other.
         switch (o.SpeedAddonValue) {
         case 1:
             s.Chksf201 = 1;
+            s.Chksf202 = 0;
             s.Chksf203 = 0;
             break;
         case 2:
+            s.Chksf201 = 0;
             s.Chksf202 = 1;
             s.Chksf203 = 0;
             break;
         case 3:
             s.Chksf201 = 1;
+            s.Chksf202 = 0;
             s.Chksf203 = 1;
             break;
         case 4:
+            s.Chksf201 = 0;
             s.Chksf202 = 1;
             s.Chksf203 = 1;
             break;

@@ -141,18 +141,25 @@ TEST(CommandLine, JoinsArgumentsWithBlanks) {
 TEST(StartupOverrides, SpeedAddonValueSetsAddonAndCheckBoxes) {
     struct Case {
         const char* Line;
+        int Stored201, Stored202; // the stored speed mode before the command line
         bool Active;
         int Chksf201, Chksf202, Chksf203;
     };
-    // Start from all three boxes in a known state: 201 off, 202 off, 203 on.
+    // "m/s" starts checked. "Sta <> Stp" and "Zwz <> Stp" exclude each other: checking one clears
+    // the other.
     const Case cases[] = {
-        {"sp0", false, 0, 0, 1}, {"sp1", true, 1, 0, 0}, {"sp2", true, 0, 1, 0},
-        {"sp3", true, 1, 0, 1},  {"sp4", true, 0, 1, 1}, {"sp7", true, 0, 0, 1},
+        {"sp0", 0, 0, false, 0, 0, 1}, {"sp1", 0, 0, true, 1, 0, 0},  {"sp2", 0, 0, true, 0, 1, 0},
+        {"sp3", 0, 0, true, 1, 0, 1},  {"sp4", 0, 0, true, 0, 1, 1},  {"sp7", 0, 0, true, 0, 0, 1},
+        {"sp1", 0, 1, true, 1, 0, 0},  {"sp3", 0, 1, true, 1, 0, 1},  {"sp2", 1, 0, true, 0, 1, 0},
+        {"sp4", 1, 0, true, 0, 1, 1},  {"sp0", 0, 1, false, 0, 1, 1}, {"sp7", 1, 0, true, 1, 0, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Line);
+        SCOPED_TRACE(std::string(c.Line) + " over " + std::to_string(c.Stored201) +
+                     std::to_string(c.Stored202));
         ProgramSettings s;
         s.AddonActive[kSpeedAddon] = !c.Active;
+        s.Chksf201 = c.Stored201;
+        s.Chksf202 = c.Stored202;
         s.Chksf203 = 1;
         ApplyCommandLineOverrides(ScanCommandLine(c.Line), s);
         EXPECT_EQ(s.AddonActive[kSpeedAddon], c.Active);

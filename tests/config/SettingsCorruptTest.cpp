@@ -119,6 +119,16 @@ TEST(CorruptSettings, EachFieldFallsBackOnItsOwn) {
              EXPECT_EQ(s.Cmbsf21, 0); // "100" is beyond 0..99
              EXPECT_EQ(s.Cmbsf22, 100);
          }},
+        // Both speed modes checked, which no click can give: as applied in order, the second
+        // ("Zwz <> Stp") clears the first.
+        {"data11", "0001001101",
+         [](const ProgramSettings& s) {
+             EXPECT_EQ(s.Cmbsf22, 100);
+             EXPECT_EQ(s.Chksf201, 0);
+             EXPECT_EQ(s.Chksf202, 1);
+             EXPECT_EQ(s.Chksf203, 0);
+             EXPECT_EQ(s.Chksf204, 1);
+         }},
         {"data12", "0201",
          [](const ProgramSettings& s) {
              EXPECT_EQ(s.Cmbsf31, 5); // 20 rows

@@ -248,6 +248,8 @@ TEST(SaveSettings, SpeedSettingsReadBackUnchanged) {
     for (int km : {0, 7, 99})
         for (int m : {0, 100, 999})
             for (int flags = 0; flags < 16; ++flags) {
+                if ((flags & 3) == 3)
+                    continue; // the two speed modes exclude each other
                 ProgramSettings s;
                 s.Cmbsf21 = km;
                 s.Cmbsf22 = m;
@@ -286,6 +288,7 @@ TEST(ApplySettings, MissingSoundFileIsReportedAndTheRowStaysEmpty) {
     EXPECT_FALSE(s.Sounds[3].Assigned());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Kann Klang für   >Stopp  LS<   nicht finden !\nEintrag wird zurückgesetzt");
+    EXPECT_EQ(MissingSoundText(3), messages[0]);
 }
 
 TEST(ApplySettings, AssignsControlsInTheirOrder) {

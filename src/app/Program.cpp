@@ -62,9 +62,13 @@ void Program::RefreshDisplay() {
     link_.SendDisplayFrame(content.Bytes());
     lastPreview_ = PreviewModules(content.Bytes(), codec_);
 
+    ShowStatus();
+}
+
+void Program::ShowStatus() {
     const auto over = link_.StatusOverride();
     const std::string_view status = over ? std::string_view(*over) : lastTime_.StatusText;
-    ports_.View.ShowRefresh(RefreshOutput{lastTime_, status, lastPreview_});
+    ports_.View.ShowRefresh(RefreshOutput{lastTime_, status, lastPreview_, link_.Label3Visible()});
 }
 
 void Program::AfterSpeedChange() {
@@ -130,16 +134,21 @@ void Program::DemoBarrierHighlight(int barrier, bool on) {
 }
 
 void Program::StatusOverrideChanged() {
-    const auto over = link_.StatusOverride();
-    const std::string_view status = over ? std::string_view(*over) : lastTime_.StatusText;
-    ports_.View.ShowRefresh(RefreshOutput{lastTime_, status, lastPreview_});
+    ShowStatus();
 }
 
 void Program::HidePortChooser() {
     ports_.View.HidePortChooser();
 }
 
-void Program::DisplayPortStateChanged() {}
+void Program::DisplayPortStateChanged() {
+    ShowStatus();
+}
+
+void Program::ConfigureDisplayPort() {
+    link_.ConfigureDisplayPort();
+    ShowStatus();
+}
 
 void Program::Shutdown() {
     link_.CloseAll();

@@ -80,8 +80,16 @@ public:
     const ModulePreview& LastPreview() const { return lastPreview_; }
     std::string StatusText() const;
 
+    // A message box with the program's title.
+    void ShowMessage(std::string_view text) { ports_.Messages.ShowMessage(text, "QRT701"); }
+
     // Command32 "Gerätemanager".
     void OpenDeviceManager() { ports_.View.OpenDeviceManager(table_); }
+
+    // Option2, Option3 or Combo12 changed: the display port follows, Label3 tells when it failed.
+    void ConfigureDisplayPort();
+    // A wait (search, question) lets events run; the program cannot end its loop from inside one.
+    bool InsideAWait() const { return link_.Searching() || ctx_.QuestionOpen; }
 
     // Program exit: ports closed, nothing else saved here.
     void Shutdown();
@@ -100,6 +108,8 @@ private:
     void ClearSpeedResult() override;
     void HideDigitPosition(int position) override;
     void DemoBarrierHighlight(int barrier, bool on) override;
+
+    void ShowStatus();
 
     // DeviceHooks
     void StatusOverrideChanged() override;

@@ -25,6 +25,7 @@ struct RefreshOutput {
     const TimeDisplay& Time;
     std::string_view Status; // Labstate: the run state's text, or the port search's text
     const ModulePreview& Preview;
+    bool DisplayPortUnavailable = false; // Label3 "Schnittstelle nicht verfügbar"
 };
 
 class ProgramView {

@@ -86,7 +86,7 @@ public:
             break;
         case ListControl::Combo12:
             ctx.DisplayPortNumber = row >= 0 && row < 16 ? row + 1 : 0;
-            p_.Link().ConfigureDisplayPort();
+            p_.ConfigureDisplayPort();
             break;
         case ListControl::Cmbsf21:
             p_.Speed().Cmbsf21 = row;
@@ -113,7 +113,7 @@ public:
             ctx.DisplayPortMode = index == 1 ? 1 : 0;
         else
             ctx.DisplayPortBaud = index == 1 ? 1 : 0;
-        p_.Link().ConfigureDisplayPort();
+        p_.ConfigureDisplayPort();
     }
 
     void SetExportFolder(const std::string& folder, const std::string& path) override {
@@ -123,11 +123,7 @@ public:
 
     void ShowMissingSound(const std::string& message) override {
         SettingsRecorder::ShowMissingSound(message);
-        std::string text = message;
-        for (auto& c : text)
-            if (c == '\r')
-                c = ' ';
-        std::fprintf(stderr, "QRT701: %s\n", text.c_str());
+        p_.ShowMessage(message); // a modal box; the next entry is read once it is closed
     }
 
     void SetEventSounds(const std::array<SoundAssignment, kSoundEventRows>& sounds) override {
@@ -218,8 +214,6 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
         program.Engine().SetStopButton(false);
     program.Warnings().NoWarnings = out.Options.NoWarnings;
     ApplyChanged(programTarget.Settings(), withCommandLine, target);
-    for (const auto& m : programTarget.Messages())
-        out.Messages.push_back(m);
     out.Settings = programTarget.Settings();
 
     program.ApplyPanelLayout();

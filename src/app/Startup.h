@@ -32,7 +32,7 @@ struct StartupOutcome {
     StartupOverrides Overrides;
     ProgramSettings Settings; // the control values after the settings and the command line
     bool FirstStart = false;
-    std::vector<std::string> Messages; // missing sounds and ignored command-line values
+    std::vector<std::string> Messages; // ignored command-line values, for standard error
 };
 
 // Runs the whole sequence, up to and including the first SearchHardware (which may re-enter).

@@ -233,3 +233,21 @@ TEST_F(ProgramFixture, PointsChangeWithAutoSaveAppendsTwoRecords) {
 
 } // namespace
 } // namespace qrt::test
+
+namespace qrt::test {
+namespace {
+
+TEST_F(ProgramFixture, MissingStoredSoundIsReportedOnceInAMessageBox) {
+    ProgramSettings stored = FirstStartSettings(SettingsEnvironment{});
+    stored.Sounds[3] = SoundAssignment{"gone.wav", 80};
+    store.Set("data00", "120000");
+    store.Set("data06", EncodeStoredSounds(stored.Sounds, 0, 13));
+    const auto outcome = Start("+c05");
+    ASSERT_EQ(desk.messages.size(), 1u);
+    EXPECT_NE(desk.messages[0].find("Kann Klang f"), std::string::npos) << desk.messages[0];
+    EXPECT_TRUE(outcome.Messages.empty());
+    EXPECT_FALSE(program->Sounds().Events[3].HasSound());
+}
+
+} // namespace
+} // namespace qrt::test

@@ -79,6 +79,23 @@ TEST(ProgramWithDevice, SearchSkipsSilentPortsAndFindsTheDeviceOnCom5) {
     EXPECT_EQ(program.Process().Terminate(), 0);
 }
 
+TEST(ProgramWithDevice, TerminateDuringASearchEndsAtOnce) {
+    TempDir dir;
+    std::vector<std::unique_ptr<Device>> silent;
+    std::map<int, std::string> ports;
+    for (int com = 1; com <= 4; ++com) {
+        silent.push_back(std::make_unique<Device>(dir, "silent" + std::to_string(com), "",
+                                                  std::vector<std::string>{"--silent-probe"}));
+        ports[com] = silent.back()->Path();
+    }
+    Program program(dir, {"+c00"}, ports);
+    ASSERT_TRUE(program.WaitFor("Suche Hardware com1", 10)) << program.Process().Transcript();
+    const auto start = Clock::now();
+    EXPECT_EQ(program.Process().Terminate(), 0);
+    // The search of the four silent ports would take another four seconds.
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2.0);
+}
+
 TEST(ProgramWithDevice, NoPortAtAllIsNoc) {
     TempDir dir;
     Program program(dir, {"+c00"}, {});

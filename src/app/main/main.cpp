@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 #include <QApplication>
@@ -34,13 +35,14 @@ void OnSignal(int) {
 }
 
 // SIGTERM and SIGINT end the event loop, so the program closes its ports on the way out.
-void InstallQuitSignals(QCoreApplication& app) {
+void InstallQuitSignals(QCoreApplication& app, std::function<void()> onQuit) {
     if (::pipe(signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, onQuit] {
         char c;
         [[maybe_unused]] auto n = ::read(signalPipe[0], &c, 1);
+        onQuit();
         app.quit();
     });
     struct sigaction sa {};
@@ -64,7 +66,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("QRT701");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    InstallQuitSignals(app);
 
     qrt::QtSerialPort devicePort;
     qrt::QtSerialPort displayPort;
@@ -82,6 +83,15 @@ int main(int argc, char** argv) {
                              clock,      dialogs,     dialogs, dialogs, player};
     qrt::Program program(ports, qrt::PortTable::ForThisPlatform());
     programPtr = &program;
+    InstallQuitSignals(app, [&program] {
+        // Inside a search or a question the main loop cannot end before the wait does (a search
+        // of sixteen silent ports takes 18 s): close the ports and end right here.
+        if (program.InsideAWait()) {
+            program.Shutdown();
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
+    });
     qrt::IniSettingsStore store;
 
     qrt::StartupInputs in;

@@ -86,8 +86,10 @@ void ConsoleView::ShowRefresh(const RefreshOutput& out) {
     for (auto& c : status)
         if (c == '\r' || c == '\n')
             c = ' ';
-    const std::string line = std::string(t.Trans13) + "  " + DigitsText(t) + "  " + status +
-                             (modules.empty() ? "" : "  modules " + modules);
+    const std::string line =
+        std::string(t.Trans13) + "  " + DigitsText(t) + "  " + status +
+        (modules.empty() ? "" : "  modules " + modules) +
+        (out.DisplayPortUnavailable ? "  (Displays: Schnittstelle nicht verfügbar)" : "");
     // While the time runs or counts down, one line a second is enough to follow it.
     std::string key = line;
     if (t.Trans13 == "run" || t.Trans13 == "pre")

@@ -20,6 +20,18 @@ std::size_t Find(const std::vector<int>& hay, const std::vector<int>& needle, st
     return std::string::npos;
 }
 
+// Devices on COM1..COMn that never answer the probe.
+std::vector<std::unique_ptr<Device>> SilentDevices(const TempDir& dir, int count,
+                                                   std::map<int, std::string>& ports) {
+    std::vector<std::unique_ptr<Device>> silent;
+    for (int com = 1; com <= count; ++com) {
+        silent.push_back(std::make_unique<Device>(dir, "silent" + std::to_string(com), "",
+                                                  std::vector<std::string>{"--silent-probe"}));
+        ports[com] = silent.back()->Path();
+    }
+    return silent;
+}
+
 TEST(ProgramWithDevice, ConnectsAndMeasuresACompleteRun) {
     TempDir dir;
     // Single-stepped device: every tick comes from the script, so the times are exact.
@@ -62,13 +74,8 @@ tick 2
 
 TEST(ProgramWithDevice, SearchSkipsSilentPortsAndFindsTheDeviceOnCom5) {
     TempDir dir;
-    std::vector<std::unique_ptr<Device>> silent;
     std::map<int, std::string> ports;
-    for (int com = 1; com <= 4; ++com) {
-        silent.push_back(std::make_unique<Device>(dir, "silent" + std::to_string(com), "",
-                                                  std::vector<std::string>{"--silent-probe"}));
-        ports[com] = silent.back()->Path();
-    }
+    const auto silent = SilentDevices(dir, 4, ports);
     Device device(dir, "dev", "");
     ports[5] = device.Path();
     Program program(dir, {"+c00"}, ports);
@@ -81,13 +88,8 @@ TEST(ProgramWithDevice, SearchSkipsSilentPortsAndFindsTheDeviceOnCom5) {
 
 TEST(ProgramWithDevice, TerminateDuringASearchEndsAtOnce) {
     TempDir dir;
-    std::vector<std::unique_ptr<Device>> silent;
     std::map<int, std::string> ports;
-    for (int com = 1; com <= 4; ++com) {
-        silent.push_back(std::make_unique<Device>(dir, "silent" + std::to_string(com), "",
-                                                  std::vector<std::string>{"--silent-probe"}));
-        ports[com] = silent.back()->Path();
-    }
+    const auto silent = SilentDevices(dir, 4, ports);
     Program program(dir, {"+c00"}, ports);
     ASSERT_TRUE(program.WaitFor("Suche Hardware com1", 10)) << program.Process().Transcript();
     const auto start = Clock::now();
@@ -150,11 +152,16 @@ TEST(ProgramWithDevice, PortRemovedAndDeviceBackReconnects) {
 
 TEST(ProgramWithDevice, DemoAtStartEndsWhenTheDeviceIsFound) {
     TempDir dir;
-    Device device(dir, "dev", "wait-probe\nwait 0.5\nbutton 4\n");
+    // A single-stepped device: any time beyond its three ticks would come from a software time base
+    // still running beside it.
+    Device device(dir, "dev",
+                  "wait-probe\nwait 0.5\ntick 1\nbutton 4\ntick 1\na 0\ntick 3\nwait 0.6\nb 0\ntick 1\n",
+                  {"--step"});
     Program program(dir, {"+d", "+c04", "cd00"}, {{4, device.Path()}});
     ASSERT_TRUE(program.WaitFor("DEMO-MODE", 10)) << program.Process().Transcript();
-    // The device's own button releases the start: the program now runs on the device.
-    ASSERT_TRUE(program.WaitFor("^fre .*Warten auf Start", 10)) << program.Process().Transcript();
+    auto fin = program.WaitFor("^fin ", 10);
+    ASSERT_TRUE(fin) << program.Process().Transcript();
+    EXPECT_NE(fin->find("0.30"), std::string::npos) << *fin;
     EXPECT_EQ(Slice(device.CommandsFromPc(2), 0, 2), (std::vector<int>{255, 240}));
     EXPECT_EQ(program.Process().Terminate(), 0);
 }

@@ -17,8 +17,14 @@ inline constexpr Colour ColourGreen = 65280;
 inline constexpr Colour ColourLightYellow = 0x80FFFF; // Text1: nothing confirmed
 inline constexpr Colour ColourLightGreen = 0xC0FFC0;  // Text1: entered after the finish
 
-inline constexpr std::uint8_t ColourRedPart(Colour c) { return static_cast<std::uint8_t>(c & 0xFF); }
-inline constexpr std::uint8_t ColourGreenPart(Colour c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
-inline constexpr std::uint8_t ColourBluePart(Colour c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
+inline constexpr std::uint8_t ColourRedPart(Colour c) {
+    return static_cast<std::uint8_t>(c & 0xFF);
+}
+inline constexpr std::uint8_t ColourGreenPart(Colour c) {
+    return static_cast<std::uint8_t>((c >> 8) & 0xFF);
+}
+inline constexpr std::uint8_t ColourBluePart(Colour c) {
+    return static_cast<std::uint8_t>((c >> 16) & 0xFF);
+}
 
 } // namespace qrt

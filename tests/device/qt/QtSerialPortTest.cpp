@@ -20,7 +20,9 @@
 #include "device/qt/DeviceListWindow.h"
 
 // The offscreen platform's font database keeps fontconfig's caches to the end; not ours to chase.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 namespace qrt {
 namespace {

@@ -13,7 +13,9 @@
 
 // Qt's PulseAudio back end leaves the context of a failed server connection behind (there is
 // no audio server on a build machine); that leak is not ours to chase.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libpulse.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libpulse.so\n";
+}
 
 namespace qrt {
 namespace {

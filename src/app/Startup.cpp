@@ -191,8 +191,7 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
     out.FirstStart = PrepareFirstStart(store, env, in.Now.Hour, in.Now.Minute, in.Now.Second);
 
     const auto soundFiles = ListSoundFiles(folders.SoundFolder);
-    const ControlLists lists = InitControls(soundFiles, !soundFiles.empty(),
-                                            in.MakerAddress.empty() ? kDefaultMakerAddress : in.MakerAddress);
+    const ControlLists lists = InitControls(in.MakerAddress.empty() ? kDefaultMakerAddress : in.MakerAddress);
     ctx.MarqueeText = lists.MarqueeText;
     InitSoundState(program.Sounds(), folders.SoundFolder, soundFiles, program.Player());
 

@@ -39,6 +39,15 @@ void SortSoundFileNames(std::vector<std::string>& names) {
     std::sort(names.begin(), names.end(), LessNoCase);
 }
 
+std::vector<std::string> SelectSoundFiles(std::vector<std::string> names) {
+    // The pattern "*.wav" needs at least the extension; a name that is only ".wav" still matches.
+    std::erase_if(names, [](const std::string& name) {
+        return !EndsWithNoCase(name, ".wav") && !EndsWithNoCase(name, ".mp3");
+    });
+    SortSoundFileNames(names);
+    return names;
+}
+
 std::vector<std::string> ListSoundFiles(const std::string& folder) {
     std::vector<std::string> names;
     if (folder.empty()) {
@@ -61,14 +70,9 @@ std::vector<std::string> ListSoundFiles(const std::string& folder) {
         if (!it->is_regular_file(fileEc)) {
             continue;
         }
-        std::string name = it->path().filename().string();
-        // The pattern "*.wav" needs at least the extension; a name that is only ".wav" still matches.
-        if (EndsWithNoCase(name, ".wav") || EndsWithNoCase(name, ".mp3")) {
-            names.push_back(std::move(name));
-        }
+        names.push_back(it->path().filename().string());
     }
-    SortSoundFileNames(names);
-    return names;
+    return SelectSoundFiles(std::move(names));
 }
 
 std::string SoundFilePath(const std::string& folder, std::string_view fileName) {

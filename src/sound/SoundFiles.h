@@ -16,6 +16,10 @@ std::vector<std::string> ListSoundFiles(const std::string& folder);
 // that the order never depends on the order the folder was read in.
 void SortSoundFileNames(std::vector<std::string>& names);
 
+// The sound files among these names ("*.wav" and "*.mp3", endings in any case), sorted as the list
+// keeps them.
+std::vector<std::string> SelectSoundFiles(std::vector<std::string> names);
+
 // `folder` joined with the bare file name `fileName`.
 std::string SoundFilePath(const std::string& folder, std::string_view fileName);
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "config/Folders.h"
+#include "sound/EventSounds.h"
+#include "sound/SoundFiles.h"
 
 namespace qrt {
 namespace {
 
 TEST(InitControls, ListsHaveTheirEntriesAndValues) {
-    ControlLists c = InitControls({}, false);
+    ControlLists c = InitControls();
     struct Case {
         const char* Name;
         const std::vector<ListEntry>& List;
@@ -53,11 +55,11 @@ TEST(InitControls, ListsHaveTheirEntriesAndValues) {
 }
 
 TEST(InitControls, SegmentPatternLightsTheDocumentedElements) {
-    SegmentRows t = MakeSegmentPattern();
+    const ControlLists c = InitControls();
     auto lit = [&](int symbol) {
         std::string out;
         for (int e = 0; e < 7; ++e)
-            if (t[static_cast<std::size_t>(symbol)][static_cast<std::size_t>(e)])
+            if (c.SegmentPattern[static_cast<std::size_t>(e)][static_cast<std::size_t>(symbol)])
                 out.push_back(static_cast<char>('0' + e));
         return out;
     };
@@ -69,52 +71,64 @@ TEST(InitControls, SegmentPatternLightsTheDocumentedElements) {
     EXPECT_EQ(lit(11), "");
 }
 
+// The sound part of the control set-up: the event table, its countdown map and the panel.
 TEST(InitControls, EventTableAndCountdownMap) {
-    ControlLists c = InitControls({}, false);
-    ASSERT_EQ(c.EventTable.size(), 51u);
-    EXPECT_EQ(c.EventTable[0][0], "Start   LS");
-    EXPECT_EQ(c.EventTable[3][0], "Stopp  LS");
-    EXPECT_EQ(c.EventTable[7][0], "CD-Sec 0");
-    EXPECT_EQ(c.EventTable[27][0], "CD-Sec 20");
-    EXPECT_EQ(c.EventTable[28][0], "CD-Sec 25");
-    EXPECT_EQ(c.EventTable[41][0], "CD-Sec 90");
-    EXPECT_EQ(c.EventTable[41][1], "  --- kein ---");
-    EXPECT_EQ(c.EventTable[41][2], "");
-    EXPECT_EQ(c.EventTable[42][0], "");
-    EXPECT_EQ(c.EventTable[50][1], "");
+    const EventTable table = MakeEventTable();
+    ASSERT_EQ(table.size(), 51u);
+    EXPECT_EQ(table[0].Name, "Start   LS");
+    EXPECT_EQ(table[3].Name, "Stopp  LS");
+    EXPECT_EQ(table[7].Name, "CD-Sec 0");
+    EXPECT_EQ(table[27].Name, "CD-Sec 20");
+    EXPECT_EQ(table[28].Name, "CD-Sec 25");
+    EXPECT_EQ(table[41].Name, "CD-Sec 90");
+    EXPECT_EQ(table[41].SoundFile, "  --- kein ---");
+    EXPECT_EQ(table[41].Volume, "");
+    EXPECT_EQ(table[42].Name, "");
+    EXPECT_EQ(table[50].SoundFile, "");
+    const auto rows = MakeCountdownEventRows();
     const std::pair<int, int> map[] = {{0, 7},   {20, 27}, {25, 28}, {90, 41},
                                        {21, 50}, {26, 50}, {95, 50}, {99, 50}};
     for (auto [second, row] : map)
-        EXPECT_EQ(c.CountdownEventRow[static_cast<std::size_t>(second)], row) << second;
+        EXPECT_EQ(rows[static_cast<std::size_t>(second)], row) << second;
 }
 
+struct VolumeRecorder : SoundPlayer {
+    int volume = 0;
+    void SetVolume(int v) override { volume = v; }
+    void Play(const std::string&) override {}
+};
+
 TEST(InitControls, SoundPanelFollowsTheSoundFolder) {
-    ControlLists none = InitControls({"a.wav"}, false);
-    EXPECT_TRUE(none.List1.empty());
-    EXPECT_FALSE(none.SoundButtonsEnabled);
+    VolumeRecorder player;
+    SoundState none;
+    InitSoundState(none, "/nowhere/", ListSoundFiles("/nowhere/"), player);
+    EXPECT_TRUE(none.SoundFileList.empty());
+    EXPECT_FALSE(none.AssignButtonsEnabled);
     EXPECT_EQ(none.SelectedEvent, -1);
     EXPECT_EQ(none.SelectedSoundFile, -1);
-    EXPECT_EQ(none.Scr1Max, 34);
+    EXPECT_EQ(none.Scr1.Maximum, 34);
 
     std::vector<std::string> eleven;
     for (int i = 0; i < 11; ++i)
         eleven.push_back("s" + std::to_string(i) + ".wav");
-    ControlLists many = InitControls(eleven, true);
-    EXPECT_EQ(many.Scr2Max, 3);
-    EXPECT_TRUE(many.SoundButtonsEnabled);
+    SoundState many;
+    InitSoundState(many, "/s/", SelectSoundFiles(eleven), player);
+    EXPECT_EQ(many.Scr2.Maximum, 3);
+    EXPECT_TRUE(many.AssignButtonsEnabled);
     EXPECT_EQ(many.SelectedEvent, 0);
 
-    ControlLists three = InitControls({"x.mp3", "notes.txt", "B.WAV", "a.wav", "c.Mp3"}, true);
-    EXPECT_EQ(three.List1, (std::vector<std::string>{"a.wav", "B.WAV", "c.Mp3", "x.mp3"}));
-    EXPECT_EQ(three.Scr2Max, 0);
-    EXPECT_EQ(three.PlayerVolume, -1250);
+    SoundState three;
+    InitSoundState(three, "/s/", SelectSoundFiles({"x.mp3", "notes.txt", "B.WAV", "a.wav", "c.Mp3"}), player);
+    EXPECT_EQ(three.SoundFileList, (std::vector<std::string>{"a.wav", "B.WAV", "c.Mp3", "x.mp3"}));
+    EXPECT_EQ(three.Scr2.Maximum, 0);
+    EXPECT_EQ(player.volume, -1250);
     EXPECT_EQ(three.SoundVolume, 50);
-    EXPECT_EQ(three.Labvol, "50");
+    EXPECT_EQ(std::to_string(three.SoundVolume), "50"); // Labvol
 }
 
 TEST(InitControls, MarqueeFramesTheAddressTwice) {
     EXPECT_EQ(MakeMarqueeText("x.y"), "        x.y       x.y         ");
-    EXPECT_EQ(InitControls({}, false).MarqueeText, MakeMarqueeText(kDefaultMakerAddress));
+    EXPECT_EQ(InitControls().MarqueeText, MakeMarqueeText(kDefaultMakerAddress));
 }
 
 TEST(Folders, NamesOfTheStart) {

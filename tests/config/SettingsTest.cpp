@@ -91,7 +91,7 @@ TEST(ApplySettings, FirstStartDefaultsGiveTheDocumentedControls) {
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(s, FirstStartSettings(Env()));
 
-    ControlLists lists = InitControls({}, false);
+    ControlLists lists = InitControls();
     EXPECT_EQ(s.WindowLeft, 8483);
     EXPECT_EQ(s.WindowTop, 5220);
     EXPECT_EQ(s.BarrierRoles[0], (BarrierRole{true, false, false}));

@@ -5,45 +5,31 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "display/TimeDisplay.h"
-#include "engine/TimingEngine.h"
+#include "engine/NullPorts.h"
 
 namespace {
 
 using namespace qrt;
 
-struct Line : DeviceLine {
-    bool open = true;
-    std::size_t written = 0;
-    bool IsOpen() const override { return open; }
+// The line and hooks check what the engine sends and plays.
+struct Line : test::NullLine {
     void Write(std::span<const std::uint8_t> b) override {
         for (auto x : b)
             if (x == 0xFF) // the PC never sends a probe outside the search
                 std::abort();
-        written += b.size();
+        NullLine::Write(b);
     }
 };
 
-struct Pump : EventPump {
-    double now = 0;
-    void ProcessPendingEvents() override {}
-    void BusyWait(double s) override { now += s; }
-    double NowSeconds() override { return now; }
-};
-
-struct Hooks : EngineHooks {
-    RunContext* ctx = nullptr;
+struct Hooks : test::NullHooks {
     bool answer = true;
-    int depth = 0;
     void RefreshDisplay() override {
-        auto d = ComputeTimeDisplay(*ctx, true);
-        for (auto g : d.Digits)
+        NullHooks::RefreshDisplay();
+        for (auto g : last.Digits)
             if (g > kDigitBlank)
                 std::abort();
-        ResetIdleCounters(*ctx);
+        (void)ComputeTimeDisplay(*ctx, true); // the minimised caption too
     }
-    void ComputeSpeed() override {}
-    void WriteResults(int) override {}
     void PlayEventSound(int row) override {
         if (row < 0 || row > 6)
             std::abort();
@@ -53,16 +39,10 @@ struct Hooks : EngineHooks {
             std::abort();
     }
     bool CheckUnsavedWarnings(int) override { return answer; }
-    void Beep() override {}
-    void SetTimerInterval(TimerId, int) override {}
-    void SearchHardware() override {}
-    void RemoteLinkStep(int, LinkStep) override {}
-    void ClearSpeedResult() override {}
     void HideDigitPosition(int p) override {
         if (p < 0 || p > 5)
             std::abort();
     }
-    void DemoBarrierHighlight(int, bool) override {}
 };
 
 #define REQUIRE(cond)                                                                                        \
@@ -104,7 +84,7 @@ void Check(const RunContext& c) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     RunContext ctx;
     Line line;
-    Pump pump;
+    test::NullPump pump;
     Hooks hooks;
     hooks.ctx = &ctx;
     TimingEngine engine(ctx, line, pump, hooks);

@@ -72,13 +72,4 @@ std::string ZeroPadded(std::int64_t value, int width) {
     return digits;
 }
 
-std::vector<std::size_t> CharacterStarts(std::string_view text) {
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 || i == 0)
-            starts.push_back(i);
-    starts.push_back(text.size());
-    return starts;
-}
-
 } // namespace qrt

@@ -1,13 +1,15 @@
 #pragma once
 // Small text helpers shared by the command line and the settings codec: the lenient number
-// reading of the command line, strict fixed-width fields of the stored settings and UTF-8
-// character boundaries. (The code page of stored sound names is protocol/Cp1252.h.)
+// reading of the command line and the strict fixed-width fields of the stored settings. (UTF-8
+// character boundaries are protocol/Utf8.h, the code page of stored sound names protocol/Cp1252.h.)
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "protocol/Utf8.h"
 
 namespace qrt {
 
@@ -25,9 +27,5 @@ std::optional<int> WholeInteger(std::string_view text);
 // `value` as exactly `width` digits with leading zeros; negative values give zeros, values too wide
 // for the field are held at its largest value.
 std::string ZeroPadded(std::int64_t value, int width);
-
-// Byte offsets where the characters of UTF-8 text begin (continuation bytes are skipped, so
-// invalid bytes count as characters of their own), followed by text.size().
-std::vector<std::size_t> CharacterStarts(std::string_view text);
 
 } // namespace qrt

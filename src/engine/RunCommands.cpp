@@ -1,9 +1,12 @@
 // The operator's run commands. Each checks the run phase first and does nothing (or beeps)
 // where the phase does not allow it.
 
+#include <algorithm>
+
 #include "engine/RunOptionLists.h"
 #include "engine/TimingEngine.h"
 #include "protocol/Commands.h"
+#include "protocol/Utf8.h"
 
 namespace qrt {
 
@@ -143,24 +146,9 @@ void TimingEngine::ContinueRun() {
 }
 
 std::string TimingEngine::FitToSixCharacters(std::string_view text) {
-    std::string out;
-    int count = 0;
-    std::size_t i = 0;
-    while (i < text.size() && count < 6) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t len = lead < 0x80           ? 1
-                          : (lead >> 5) == 0x6  ? 2
-                          : (lead >> 4) == 0xE  ? 3
-                          : (lead >> 3) == 0x1E ? 4
-                                                : 1;
-        if (i + len > text.size())
-            len = text.size() - i;
-        out.append(text.substr(i, len));
-        i += len;
-        ++count;
-    }
-    out.append(static_cast<std::size_t>(6 - count), ' ');
-    return out;
+    const auto starts = CharacterStarts(text);
+    const std::size_t kept = std::min<std::size_t>(starts.size() - 1, 6);
+    return std::string(text.substr(0, starts[kept])) + std::string(6 - kept, ' ');
 }
 
 void TimingEngine::ConfirmText() {

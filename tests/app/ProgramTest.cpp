@@ -1,6 +1,7 @@
 // The wired program on fake platform ports: start-up, a run from device bytes to the export file,
 // and the display frames on either port.
 
+#include "app/ConsoleCommands.h"
 #include "app/Program.h"
 
 #include <filesystem>
@@ -247,6 +248,41 @@ TEST_F(ProgramFixture, MissingStoredSoundIsReportedOnceInAMessageBox) {
     EXPECT_NE(desk.messages[0].find("Kann Klang f"), std::string::npos) << desk.messages[0];
     EXPECT_TRUE(outcome.Messages.empty());
     EXPECT_FALSE(program->Sounds().Events[3].HasSound());
+}
+
+} // namespace
+} // namespace qrt::test
+
+
+namespace qrt::test {
+namespace {
+
+TEST_F(ProgramFixture, TypedCommandsSteerTheRun) {
+    Start("+c05 cd00 -b");
+    Feed({248, 0});
+    struct Step {
+        const char* line;
+        RunState after;
+        bool message;
+    };
+    const Step steps[] = {
+        {"freigabe", RunState::Fre, false}, {"start", RunState::Run, false},
+        {"stopp", RunState::Run, false}, // "-b": the Stopp button is off
+        {"break", RunState::Brk, false},    {"cont", RunState::Run, false},
+        {"zstopp", RunState::Fin, false},   {"ls a", RunState::Fin, true}, // only in demo mode
+        {"demo", RunState::Fin, true}, // not offered once a device answered
+        {"bogus", RunState::Fin, true},     {"reset", RunState::Nul, false},
+    };
+    desk.answer = "jn";
+    for (const auto& s : steps) {
+        const auto reply = RunConsoleCommand(*program, s.line);
+        EXPECT_EQ(program->Context().RunState, s.after) << s.line;
+        EXPECT_EQ(!reply.Message.empty(), s.message) << s.line;
+        EXPECT_FALSE(reply.Quit) << s.line;
+    }
+    EXPECT_TRUE(RunConsoleCommand(*program, " quit ").Quit);
+    RunConsoleCommand(*program, "text Jürgen Müller");
+    EXPECT_EQ(program->Context().ConfirmedText, "Jürgen");
 }
 
 } // namespace

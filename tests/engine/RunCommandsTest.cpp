@@ -191,12 +191,20 @@ TEST(RunCommands, TicksDuringTheWipeAreHandledInNul) {
     h.Ticks(12);
     h.engine.StopRun();
     h.ctx.ResultSaved = true;
+    std::vector<std::pair<RunState, std::int32_t>> seen; // what the nested ticks found
     for (int i = 0; i < 6; ++i)
         h.pump.pending.push_back([&] {
             h.Ticks(1);
-            h.Feed({250, h.ctx.LastTickValue + 1});
+            h.Feed({250, h.ctx.LastTickValue + 1}); // a start in "nul" is ignored
+            seen.emplace_back(h.ctx.RunState, h.ctx.RunTime);
         });
     h.engine.ResetRun();
+    // During the wipe the phase is already "nul" but the old time is still there to be shown.
+    ASSERT_EQ(seen.size(), 3u);
+    for (const auto& [state, time] : seen) {
+        EXPECT_EQ(state, RunState::Nul);
+        EXPECT_EQ(time, 120);
+    }
     EXPECT_EQ(h.ctx.RunState, RunState::Nul);
     EXPECT_EQ(h.ctx.RunTime, 0);
     EXPECT_EQ(h.hooks.hidden.size(), 3u); // 1.20 s: wipe from position 3

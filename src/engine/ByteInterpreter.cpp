@@ -145,8 +145,6 @@ void TimingEngine::ServeTick(std::uint8_t t) {
     }
     // Catch-up: a lost tick message is made up by the next one, a repeated one adds nothing.
     // ExpectedTick is always on the grid here, so this takes at most nine steps.
-    if (ctx_.ExpectedTick % 10 != 0 || ctx_.ExpectedTick < 0 || ctx_.ExpectedTick > 90)
-        ctx_.ExpectedTick = t;
     while (ctx_.ExpectedTick != t)
         TickStep();
 

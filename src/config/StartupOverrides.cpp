@@ -23,30 +23,13 @@ StartupOverrides ApplyCommandLineOverrides(const CommandLineOptions& o, ProgramS
 
     if (o.SpeedAddonValue >= 0) {
         s.AddonActive[kSpeedAddon] = o.SpeedAddonValue >= 1;
-        // "Sta <> Stp" and "Zwz <> Stp" exclude each other: checking one clears a stored other.
-        switch (o.SpeedAddonValue) {
-        case 1:
-            s.Chksf201 = 1;
-            s.Chksf202 = 0;
-            s.Chksf203 = 0;
-            break;
-        case 2:
-            s.Chksf201 = 0;
-            s.Chksf202 = 1;
-            s.Chksf203 = 0;
-            break;
-        case 3:
-            s.Chksf201 = 1;
-            s.Chksf202 = 0;
-            s.Chksf203 = 1;
-            break;
-        case 4:
-            s.Chksf201 = 0;
-            s.Chksf202 = 1;
-            s.Chksf203 = 1;
-            break;
-        default:
-            break;
+        // 1..4: "Sta <> Stp" (odd) or "Zwz <> Stp" (even), which exclude each other, so checking one
+        // clears a stored other; 3 and 4 also check "m/s", 1 and 2 clear it.
+        if (o.SpeedAddonValue >= 1 && o.SpeedAddonValue <= 4) {
+            const bool startToStop = o.SpeedAddonValue % 2 == 1;
+            s.Chksf201 = startToStop ? 1 : 0;
+            s.Chksf202 = startToStop ? 0 : 1;
+            s.Chksf203 = o.SpeedAddonValue >= 3 ? 1 : 0;
         }
     }
     if (o.PointsAddonValue >= 0)

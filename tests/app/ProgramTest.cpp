@@ -1,7 +1,6 @@
 // The wired program on fake platform ports: start-up, a run from device bytes to the export file,
 // and the display frames on either port.
 
-#include "app/ConsoleCommands.h"
 #include "app/Program.h"
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "app/ConsoleCommands.h"
 #include "app/Startup.h"
 #include "config/Settings.h"
 #include "config/SettingsCodec.h"
@@ -102,6 +102,13 @@ struct ProgramFixture : ::testing::Test {
         return RunStartup(*program, store, in);
     }
     void Feed(std::initializer_list<int> bytes) { devicePort.Receive(bytes); }
+    // A later start whose stored settings have "Auto Save" ticked.
+    void StoreAutoSave() {
+        ProgramSettings stored = FirstStartSettings(SettingsEnvironment{});
+        stored.Check06 = 1;
+        store.Set("data00", "120000");
+        store.Set("data03", EncodeChecks(stored));
+    }
     std::string ExportFile() {
         std::ifstream in(program->ResultSettings().ExportPath, std::ios::binary);
         std::stringstream s;
@@ -126,10 +133,7 @@ TEST_F(ProgramFixture, FirstStartConnectsWithoutWritingOrAsking) {
 }
 
 TEST_F(ProgramFixture, RunFromDeviceBytesEndsInTheExportFileWithAutoSave) {
-    ProgramSettings stored = FirstStartSettings(SettingsEnvironment{});
-    stored.Check06 = 1; // Auto Save
-    store.Set("data00", "120000");
-    store.Set("data03", EncodeChecks(stored));
+    StoreAutoSave();
     Start("+c05 cd00 -w");
     ASSERT_EQ(program->Context().RunState, RunState::Nul);
     program->Context().Text1 = "ANNA";
@@ -208,10 +212,7 @@ namespace qrt::test {
 namespace {
 
 TEST_F(ProgramFixture, PointsChangeWithAutoSaveAppendsTwoRecords) {
-    ProgramSettings stored = FirstStartSettings(SettingsEnvironment{});
-    stored.Check06 = 1;
-    store.Set("data00", "120000");
-    store.Set("data03", EncodeChecks(stored));
+    StoreAutoSave();
     Start("+c05 cd00 -w");
     program->Context().Text1 = "BOB";
     program->Engine().ConfirmText(); // one record (Auto Save), before the run
@@ -252,7 +253,6 @@ TEST_F(ProgramFixture, MissingStoredSoundIsReportedOnceInAMessageBox) {
 
 } // namespace
 } // namespace qrt::test
-
 
 namespace qrt::test {
 namespace {

@@ -1,5 +1,6 @@
 // The settings decoder takes any stored texts: no crash, every decoded value lies in its list, and
 // what it decodes is written and read back unchanged.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -23,7 +24,9 @@ bool InList(int row, int rows) {
 }
 
 void CheckRanges(const qrt::ProgramSettings& s) {
-    Require(s.WindowLeft >= 0 && s.WindowLeft <= 9999999 && s.WindowTop >= 0 && s.WindowTop <= 9999999);
+    // Seven characters: "-999999" to "9999999".
+    Require(s.WindowLeft >= -999999 && s.WindowLeft <= 9999999 && s.WindowTop >= -999999 &&
+            s.WindowTop <= 9999999);
     for (const auto& r : s.BarrierRoles)
         Require(!(r.Stop && r.Split));
     for (int v : {s.Check01,  s.Check02,  s.Check03,  s.Check04,  s.Check05, s.Check06, s.Check07,
@@ -75,11 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qrt::ProgramSettings s = qrt::ReadSettings(store, env, &messages);
     CheckRanges(s);
 
-    // A screen large enough that the stored position is not pulled back.
+    // A screen large enough that the stored position is not pulled back; a negative edge is
+    // stored as 0.
     qrt::MemorySettingsStore saved;
     qrt::SaveResult r = qrt::SaveSettings(saved, s, {0, 0, 20000000, 20000400});
     Require(r.Written && r.UnsavedSoundRows.empty());
     env.SoundFileExists = [](const std::string&) { return true; };
-    Require(qrt::ReadSettings(saved, env) == s);
+    qrt::ProgramSettings expected = s;
+    expected.WindowLeft = std::max(expected.WindowLeft, 0);
+    expected.WindowTop = std::max(expected.WindowTop, 0);
+    Require(qrt::ReadSettings(saved, env) == expected);
     return 0;
 }

@@ -128,7 +128,8 @@ void SettingsRecorder::SelectOption(OptionControl control, int index) {
 }
 
 void ApplySettings(const SettingsStore& store, const SettingsEnvironment& env, SettingsTarget& target) {
-    ProgramSettings s = FirstStartSettings(env);
+    // Every field comes from its key; the record's own defaults never show through.
+    ProgramSettings s;
 
     DecodeWindowPosition(store.Get("data01"), s);
     target.SetWindowPosition(s.WindowLeft, s.WindowTop);
@@ -146,7 +147,7 @@ void ApplySettings(const SettingsStore& store, const SettingsEnvironment& env, S
     for (ListControl l : kListOrder)
         target.SelectRow(l, RowValue(s, l));
 
-    DecodeExportFolder(store.Get("data05"), s);
+    DecodeExportFolder(store.Get("data05"), env.DefaultExportFolder, s);
     target.SetExportFolder(s.ExportFolder, MakeExportPath(s.ExportFolder, env.ExportFileName));
 
     for (const auto& key : kSoundEntryKeys) {

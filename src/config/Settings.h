@@ -138,7 +138,9 @@ private:
 // Reads every key and assigns it through the target, in this order: window position, roles (then
 // the three repaints), Check01..Check13, Combo1..Combo7 and Combo9, export folder, sounds, add-ons,
 // link names, Cmbsf21, Cmbsf22, Chksf201..Chksf204, Cmbsf31, Chksf301, Combo10 (only without "+c"),
-// Option2, Option3, Combo12. A missing or corrupt field gives that field's first-start default.
+// Option2, Option3, Combo12. Every value comes from the store as the codec reads it
+// (config/SettingsCodec.h): a missing key is an empty text, which clears check boxes and selects
+// first rows; "data24" to "data27" give -1, 0, 0, -1 and "data05" the default folder.
 void ApplySettings(const SettingsStore& store, const SettingsEnvironment& env, SettingsTarget& target);
 
 // The values ApplySettings would assign; missing-sound messages are collected in `messages`.

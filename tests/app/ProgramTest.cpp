@@ -104,9 +104,9 @@ struct ProgramFixture : ::testing::Test {
     void Feed(std::initializer_list<int> bytes) { devicePort.Receive(bytes); }
     // A later start whose stored settings have "Auto Save" ticked.
     void StoreAutoSave() {
+        PrepareFirstStart(store, SettingsEnvironment{}, 12, 0, 0);
         ProgramSettings stored = FirstStartSettings(SettingsEnvironment{});
         stored.Check06 = 1;
-        store.Set("data00", "120000");
         store.Set("data03", EncodeChecks(stored));
     }
     std::string ExportFile() {

@@ -175,10 +175,9 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
     out.Options = ScanCommandLine(in.CommandLine);
     out.Messages = out.Options.Messages;
 
-    const StartupFolders folders = MakeStartupFolders(
-        in.ProgramFolder, in.SoundFolderOverride, in.DocumentsFolder, in.Now.Day, in.Now.Month, in.Now.Year);
-    program.Results().SetExportFolder(folders.ExportFolder);
-    program.Results().MakeDatedExportFileName();
+    const StartupFolders folders =
+        MakeStartupFolders(in.ProgramFolder, in.SoundFolderOverride, in.DocumentsFolder, in.Now);
+    program.Results().SetExportFile(folders.ExportFolder, folders.ExportFileName);
     ctx.DemoOffered = true;
 
     SettingsEnvironment env;

@@ -1,9 +1,9 @@
 #include "config/Settings.h"
 
 #include "config/ControlLists.h"
-#include "config/Folders.h"
 #include "config/SettingsCodec.h"
 #include "config/TextCodes.h"
+#include "results/ExportFile.h"
 #include "sound/SoundEntries.h"
 
 namespace qrt {
@@ -148,7 +148,7 @@ void ApplySettings(const SettingsStore& store, const SettingsEnvironment& env, S
         target.SelectRow(l, RowValue(s, l));
 
     DecodeExportFolder(store.Get("data05"), env.DefaultExportFolder, s);
-    target.SetExportFolder(s.ExportFolder, MakeExportPath(s.ExportFolder, env.ExportFileName));
+    target.SetExportFolder(s.ExportFolder, JoinExportPath(s.ExportFolder, env.ExportFileName));
 
     for (const auto& key : kSoundEntryKeys) {
         for (const StoredSoundEntry& e : DecodeSoundEntries(store.Get(key.Key))) {

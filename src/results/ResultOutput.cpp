@@ -79,9 +79,9 @@ void ResultOutput::SetExportFolder(const std::string& folder) {
     options_.ExportPath = JoinExportPath(options_.ExportFolder, options_.ExportFileName);
 }
 
-void ResultOutput::MakeDatedExportFileName() {
-    options_.ExportFileName = ExportFileNameFor(ports_.Clock.Now());
-    options_.ExportPath = JoinExportPath(options_.ExportFolder, options_.ExportFileName);
+void ResultOutput::SetExportFile(const std::string& folder, const std::string& fileName) {
+    options_.ExportFileName = fileName;
+    SetExportFolder(folder);
 }
 
 } // namespace qrt

@@ -51,10 +51,10 @@ public:
     bool MayChooseExportFile() const;
     // The file chosen in the dialog (full path): folder, name and path follow it.
     void ApplyChosenExportFile(const std::string& fullPath);
-    // The export folder set at start-up or read from the settings; the path follows it.
+    // The export folder and the dated file name worked out at start-up; the path follows them.
+    void SetExportFile(const std::string& folder, const std::string& fileName);
+    // The export folder read from the settings; the path follows it.
     void SetExportFolder(const std::string& folder);
-    // The dated file name of today, made at every start; the path follows it.
-    void MakeDatedExportFileName();
 
 private:
     RunContext& ctx_;

@@ -51,6 +51,7 @@ void CheckRanges(const qrt::ProgramSettings& s) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    qrt::Cp1252Codec codec;
     std::string_view input =
         size == 0 ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data), size);
 
@@ -75,18 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     env.SoundFileExists = [](const std::string& name) { return name.size() % 2 == 0; };
 
     std::vector<std::string> messages;
-    qrt::ProgramSettings s = qrt::ReadSettings(store, env, &messages);
+    qrt::ProgramSettings s = qrt::ReadSettings(store, env, codec, &messages);
     CheckRanges(s);
 
     // A screen large enough that the stored position is not pulled back; a negative edge is
     // stored as 0.
     qrt::MemorySettingsStore saved;
-    qrt::SaveResult r = qrt::SaveSettings(saved, s, {0, 0, 20000000, 20000400});
+    qrt::SaveResult r = qrt::SaveSettings(saved, s, {0, 0, 20000000, 20000400}, codec);
     Require(r.Written && r.UnsavedSoundRows.empty());
     env.SoundFileExists = [](const std::string&) { return true; };
     qrt::ProgramSettings expected = s;
     expected.WindowLeft = std::max(expected.WindowLeft, 0);
     expected.WindowTop = std::max(expected.WindowTop, 0);
-    Require(qrt::ReadSettings(saved, env) == expected);
+    Require(qrt::ReadSettings(saved, env, codec) == expected);
     return 0;
 }

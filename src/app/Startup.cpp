@@ -197,7 +197,7 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
     ctx.DevicePortSetting = out.Options.DevicePortSetting; // "+c" wins; otherwise the stored row sets it
     ProgramTarget programTarget(program, FirstStartSettings(env));
     EngineSettingsTarget target(program.Engine(), programTarget);
-    ApplySettings(store, env, target);
+    ApplySettings(store, env, program.Codec(), target);
 
     ctx.RunState = RunState::Sfc;
 

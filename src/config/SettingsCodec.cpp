@@ -131,13 +131,13 @@ std::string EncodePoints(const ProgramSettings& s) {
 }
 
 std::string EncodeStoredSounds(const std::array<SoundAssignment, kSoundEventRows>& sounds, int firstRow,
-                               int lastRow, std::vector<int>* skippedRows) {
+                               int lastRow, Cp1252Codec& codec, std::vector<int>* skippedRows) {
     std::string out;
     for (int row = std::max(firstRow, 0); row <= lastRow && row < kSoundEventRows; ++row) {
         const SoundAssignment& a = sounds[static_cast<std::size_t>(row)];
         if (!a.Assigned())
             continue;
-        if (const std::optional<std::string> entry = EncodeSoundEntry(row, a.Volume, a.FileName))
+        if (const std::optional<std::string> entry = EncodeSoundEntry(row, a.Volume, a.FileName, codec))
             out += *entry;
         else if (skippedRows)
             skippedRows->push_back(row);

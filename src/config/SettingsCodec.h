@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/ProgramSettings.h"
+#include "protocol/Cp1252.h"
 
 namespace qrt {
 
@@ -50,7 +51,7 @@ std::string EncodePoints(const ProgramSettings& s); // data12
 // name has a character outside the 8-bit code page, or that is no bare file name, cannot be stored:
 // it is left out and named in `skippedRows`.
 std::string EncodeStoredSounds(const std::array<SoundAssignment, kSoundEventRows>& sounds, int firstRow,
-                               int lastRow, std::vector<int>* skippedRows = nullptr);
+                               int lastRow, Cp1252Codec& codec, std::vector<int>* skippedRows = nullptr);
 
 void DecodeWindowPosition(std::string_view text, ProgramSettings& s);
 void DecodeBarrierRoles(std::string_view text, ProgramSettings& s);

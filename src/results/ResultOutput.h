@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/RunContext.h"
+#include "protocol/Cp1252.h"
 #include "results/ResultOptions.h"
 #include "results/ResultPorts.h"
 #include "results/UnsavedWarnings.h"
@@ -29,7 +30,9 @@ inline constexpr std::string_view kResultMessageTitle = "QRT701";
 
 class ResultOutput {
 public:
-    ResultOutput(RunContext& ctx, ResultOptions& options, WarningState& warnings, ResultPorts ports);
+    // codec: the program's CP1252 converter, for the export records.
+    ResultOutput(RunContext& ctx, ResultOptions& options, WarningState& warnings, ResultPorts ports,
+                 Cp1252Codec& codec);
 
     // Mode 1: explicit save; mode 0: automatic update. Always updates the transfer items and the
     // clipboard; appends a record to the export file on mode 1 or with "Auto Save" (once the window
@@ -61,6 +64,7 @@ private:
     ResultOptions& options_;
     WarningState& warnings_;
     ResultPorts ports_;
+    Cp1252Codec& codec_;
 };
 
 } // namespace qrt

@@ -240,10 +240,11 @@ namespace qrt::test {
 namespace {
 
 TEST_F(ProgramFixture, MissingStoredSoundIsReportedOnceInAMessageBox) {
+    Cp1252Codec codec;
     ProgramSettings stored = FirstStartSettings(SettingsEnvironment{});
     stored.Sounds[3] = SoundAssignment{"gone.wav", 80};
     store.Set("data00", "120000");
-    store.Set("data06", EncodeStoredSounds(stored.Sounds, 0, 13));
+    store.Set("data06", EncodeStoredSounds(stored.Sounds, 0, 13, codec));
     const auto outcome = Start("+c05");
     ASSERT_EQ(desk.messages.size(), 1u);
     EXPECT_NE(desk.messages[0].find("Kann Klang f"), std::string::npos) << desk.messages[0];

@@ -20,19 +20,21 @@ SettingsEnvironment Env() {
 
 // Reads one key with the given text; every other key missing.
 ProgramSettings ReadOne(const char* key, const std::string& text) {
+    Cp1252Codec codec;
     MemorySettingsStore store;
     store.Set("data00", "120000");
     store.Set(key, text);
-    return ReadSettings(store, Env());
+    return ReadSettings(store, Env(), codec);
 }
 
 // A store holding only the first-start marker: every key reads as an empty text, which clears
 // the check boxes and roles and selects the first row of every list. Only the export folder and
 // "data24" to "data27" have values of their own.
 TEST(StoredValues, OnlyTheMarkerStartsWithEverythingOffAndFirstRows) {
+    Cp1252Codec codec;
     MemorySettingsStore store;
     store.Set("data00", "120000");
-    const ProgramSettings s = ReadSettings(store, Env());
+    const ProgramSettings s = ReadSettings(store, Env(), codec);
     for (const BarrierRole& role : s.BarrierRoles)
         EXPECT_EQ(role, (BarrierRole{false, false, false}));
     EXPECT_EQ(s.Combo1, 0); // " - aus -": no countdown
@@ -208,12 +210,13 @@ TEST(SoundEntries, RowsOfAnyKeyAreAccepted) {
 }
 
 TEST(SoundEntries, AnEntryNamingARowOutsideTheTableIsDropped) {
+    Cp1252Codec codec;
     std::vector<std::string> messages;
     MemorySettingsStore store;
     store.Set("data08", "042050097098\x01"
                         "999050097098\x01"
                         "041050097098\x01"s);
-    const ProgramSettings s = ReadSettings(store, Env(), &messages);
+    const ProgramSettings s = ReadSettings(store, Env(), codec, &messages);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(s.Sounds[41], (SoundAssignment{"ab", 50}));
     int assigned = 0;

@@ -45,7 +45,8 @@ protected:
     RunContext ctx;
     ResultOptions options;
     WarningState warnings;
-    ResultOutput output{ctx, options, warnings, {clipboard, clock, messages, panel, view}};
+    Cp1252Codec codec;
+    ResultOutput output{ctx, options, warnings, {clipboard, clock, messages, panel, view}, codec};
 };
 
 TEST_F(ResultOutputTest, SessionFileMatchesTheGoldenBytes) {

@@ -14,10 +14,13 @@
 #include "config/SettingsCodec.h"
 #include "device/DeviceFakes.h"
 
-namespace qrt::test {
+namespace qrt::test_app {
 namespace {
 
 namespace fs = std::filesystem;
+using test_device::FakeDevice;
+using test_device::FakeMachine;
+using test_device::FakeSerialPort;
 
 struct FakeTimers : TimerControl {
     std::map<TimerId, int> interval;
@@ -206,9 +209,9 @@ TEST_F(ProgramFixture, NoDeviceAnywhereIsNoc) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_app
 
-namespace qrt::test {
+namespace qrt::test_app {
 namespace {
 
 TEST_F(ProgramFixture, PointsChangeWithAutoSaveAppendsTwoRecords) {
@@ -234,9 +237,9 @@ TEST_F(ProgramFixture, PointsChangeWithAutoSaveAppendsTwoRecords) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_app
 
-namespace qrt::test {
+namespace qrt::test_app {
 namespace {
 
 TEST_F(ProgramFixture, MissingStoredSoundIsReportedOnceInAMessageBox) {
@@ -253,9 +256,9 @@ TEST_F(ProgramFixture, MissingStoredSoundIsReportedOnceInAMessageBox) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_app
 
-namespace qrt::test {
+namespace qrt::test_app {
 namespace {
 
 TEST_F(ProgramFixture, TypedCommandsSteerTheRun) {
@@ -287,4 +290,4 @@ TEST_F(ProgramFixture, TypedCommandsSteerTheRun) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_app

@@ -21,9 +21,9 @@ protected:
     EngineSettingsTargetTest() { hooks.ctx = &ctx; }
 
     RunContext ctx;
-    test::FakeLine line;
-    test::FakePump pump;
-    test::RecordingHooks hooks;
+    test_engine::FakeLine line;
+    test_engine::FakePump pump;
+    test_engine::RecordingHooks hooks;
     TimingEngine engine{ctx, line, pump, hooks};
     SettingsRecorder windows;
     EngineSettingsTarget target{engine, windows};

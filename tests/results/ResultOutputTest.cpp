@@ -36,12 +36,12 @@ protected:
     std::string FileBytes() const { return ReadBytes(options.ExportPath); }
     bool FileExists() const { return fs::exists(options.ExportPath); }
 
-    test::TempFolder temp;
-    test::ClipboardRecorder clipboard;
-    test::FixedClock clock;
-    test::MessageRecorder messages;
-    test::ScriptedPanel panel;
-    test::ViewRecorder view;
+    test_results::TempFolder temp;
+    test_results::ClipboardRecorder clipboard;
+    test_results::FixedClock clock;
+    test_results::MessageRecorder messages;
+    test_results::ScriptedPanel panel;
+    test_results::ViewRecorder view;
     RunContext ctx;
     ResultOptions options;
     WarningState warnings;

@@ -6,12 +6,12 @@
 namespace qrt {
 
 Program::Program(PlatformPorts ports, PortTable table)
-    : ports_(ports), table_(std::move(table)),
+    : ports_(ports), table_(std::move(table)), exports_(exportSink_, ports.Ui),
       link_(ctx_, ports.DevicePort, ports.DisplayPort, table_, ports.Pump, *this, *this),
       engine_(ctx_, link_, ports.Pump, *this),
       results_(ctx_, resultOptions_, warnings_,
-               ResultPorts{ports.Clip, ports.Clock, ports.Messages, ports.Questions, ports.EntryView},
-               codec_) {
+               ResultPorts{ports.Clip, ports.Clock, ports.Messages, ports.Questions, ports.EntryView}, codec_,
+               exports_) {
     link_.AttachEngine(engine_);
 }
 
@@ -153,6 +153,7 @@ void Program::ConfigureDisplayPort() {
 
 void Program::Shutdown() {
     link_.CloseAll();
+    exports_.Drain();
 }
 
 } // namespace qrt

@@ -17,7 +17,9 @@
 #include "display/Speed.h"
 #include "engine/TimingEngine.h"
 #include "protocol/Cp1252.h"
+#include "results/ExportWriter.h"
 #include "results/ResultOutput.h"
+#include "results/UiDispatch.h"
 #include "sound/SoundPlayer.h"
 #include "sound/SoundState.h"
 
@@ -35,6 +37,7 @@ struct PlatformPorts {
     WarningPanel& Questions;
     ResultView& EntryView;
     SoundPlayer& Player;
+    UiDispatch& Ui; // brings the export writer's completions back to the UI thread
 };
 
 class Program final : private EngineHooks, private DeviceHooks {
@@ -55,6 +58,7 @@ public:
     ModuleSettings& Modules() { return modules_; }
     Cp1252Codec& Codec() { return codec_; }
     SoundPlayer& Player() { return ports_.Player; }
+    ExportWriter& Exports() { return exports_; }
 
     // Timer handlers.
     void OnTimer1(); // may re-enter
@@ -91,7 +95,8 @@ public:
     // A wait (search, question) lets events run; the program cannot end its loop from inside one.
     bool InsideAWait() const { return link_.Searching() || ctx_.QuestionOpen; }
 
-    // Program exit: ports closed, nothing else saved here.
+    // Program exit: ports closed, every queued export record written (failures still give their
+    // message); nothing else saved here.
     void Shutdown();
 
 private:
@@ -125,6 +130,8 @@ private:
     SpeedPanel speed_;
     ModuleSettings modules_;
     Cp1252Codec codec_;
+    FileExportSink exportSink_;
+    ExportWriter exports_; // before results_: it outlives the completions that call into results_
     DeviceLink link_;
     TimingEngine engine_;
     ResultOutput results_;

@@ -58,6 +58,7 @@ void TimingEngine::ResetRun() {
         if (!goOn)
             return; // the operator keeps the run
     }
+    ++ctx_.ResultGeneration; // before the wipe lets events run: a late save marks nothing now
     Send(wire::ResetSequence(ctx_.LightDimLevel, ctx_.RoleBits));
     ctx_.RunState = RunState::Nul;
     ctx_.Ui.Check04Enabled = true;

@@ -146,6 +146,9 @@ struct RunContext {
     std::int32_t Speed = 0;
     std::int32_t Points = 0;
     bool ResultSaved = false;
+    // A new number at every reset of a run: a record that reaches the disk after the reset marks
+    // nothing saved, even when the new run holds the same values.
+    std::uint64_t ResultGeneration = 0;
     bool QuestionOpen = false; // an unsaved-result question is on screen; no second one may nest
 
     // Transfer items trans0..trans14 offered to other programs

@@ -13,6 +13,7 @@
 #include "config/Settings.h"
 #include "config/SettingsCodec.h"
 #include "device/DeviceFakes.h"
+#include "results/ResultFakes.h"
 
 namespace qrt::test_app {
 namespace {
@@ -73,6 +74,7 @@ struct ProgramFixture : ::testing::Test {
     FakeView view;
     FakeDesk desk;
     MemorySettingsStore store;
+    test_results::ManualDispatch ui;
     std::unique_ptr<Program> program;
 
     ProgramFixture() {
@@ -87,7 +89,7 @@ struct ProgramFixture : ::testing::Test {
             return std::string("/dev/missing-") + name;
         });
         program = std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers, view,
-                                                          desk, desk, desk, desk, desk, desk},
+                                                          desk, desk, desk, desk, desk, desk, ui},
                                             std::move(table));
     }
     ~ProgramFixture() override {
@@ -113,6 +115,7 @@ struct ProgramFixture : ::testing::Test {
         store.Set("data03", EncodeChecks(stored));
     }
     std::string ExportFile() {
+        program->Exports().Drain(); // every record handed over so far is on the disk
         std::ifstream in(program->ResultSettings().ExportPath, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
@@ -155,6 +158,30 @@ TEST_F(ProgramFixture, RunFromDeviceBytesEndsInTheExportFileWithAutoSave) {
     program->Engine().ResetRun();
     EXPECT_EQ(program->Context().RunState, RunState::Nul);
     EXPECT_TRUE(desk.questions.empty());
+}
+
+// Auto Save hands the record to the writer; until the UI thread hears that it is on the disk the
+// result is unsaved, so the reset asks. The record is written all the same and marks nothing
+// once the run has been reset.
+TEST_F(ProgramFixture, ResetBeforeTheAutoSaveRecordIsDoneAsksAndLosesNothing) {
+    StoreAutoSave();
+    Start("+c05 cd00");
+    program->Context().Text1 = "ANNA";
+    program->Engine().ConfirmText();
+    Feed({248, 0, 232, 4, 248, 10, 250, 13, 248, 20, 251, 25});
+    ASSERT_EQ(program->Context().RunState, RunState::Fin);
+    EXPECT_FALSE(program->Context().ResultSaved); // the completions wait for the UI thread
+    desk.answer = "jn";
+    program->Engine().ResetRun();
+    EXPECT_EQ(desk.questions, (std::vector<std::string>{"'Reset' ohne 'Save' ?"}));
+    EXPECT_EQ(program->Context().RunState, RunState::Nul);
+
+    const std::string file = ExportFile(); // the writer is done and the completions have run
+    EXPECT_NE(file.find("ANNA  ;000012;"), std::string::npos) << file;
+    EXPECT_FALSE(program->Context().ResultSaved);
+    ui.RunPosted(); // what the event loop delivers later finds nothing left to do
+    EXPECT_FALSE(program->Context().ResultSaved);
+    EXPECT_TRUE(desk.messages.empty());
 }
 
 TEST_F(ProgramFixture, UnsavedResultAsksBeforeTheReset) {

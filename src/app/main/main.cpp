@@ -24,6 +24,7 @@
 #include "device/qt/QtSerialPort.h"
 #include "results/LocalClock.h"
 #include "results/qt/QtClipboard.h"
+#include "results/qt/QtUiDispatch.h"
 
 namespace {
 
@@ -75,12 +76,13 @@ int main(int argc, char** argv) {
     qrt::QtClipboard clipboard;
     qrt::LocalClock clock;
     qrt::LazySoundPlayer player;
+    qrt::QtUiDispatch ui;
     qrt::Program* programPtr = nullptr;
     qrt::QtTimers timers([&] { programPtr->OnTimer1(); }, [&] { programPtr->OnTimer2(); },
                          [&] { programPtr->OnTimer3(); });
 
-    qrt::PlatformPorts ports{devicePort, displayPort, pump,    timers,  view,  clipboard,
-                             clock,      dialogs,     dialogs, dialogs, player};
+    qrt::PlatformPorts ports{devicePort, displayPort, pump,    timers,  view,   clipboard,
+                             clock,      dialogs,     dialogs, dialogs, player, ui};
     qrt::Program program(ports, qrt::PortTable::ForThisPlatform());
     programPtr = &program;
     InstallQuitSignals(app, [&program] {
@@ -127,6 +129,6 @@ int main(int argc, char** argv) {
     timers.SetInterval(qrt::TimerId::Timer1, 0);
     timers.SetInterval(qrt::TimerId::Timer2, 0);
     timers.SetInterval(qrt::TimerId::Timer3, 0);
-    program.Shutdown(); // ports closed; nothing is saved without the operator's answer
+    program.Shutdown(); // ports closed, queued records written; no settings saved without asking
     return rc;
 }

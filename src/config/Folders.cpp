@@ -50,7 +50,6 @@ StartupFolders MakeStartupFolders(std::string_view programFolder, std::string_vi
     f.ExportFolder = DefaultExportFolder(documentsFolder);
     f.ExportFileName = ExportFileNameFor(today);
     f.SoundFolder = MakeSoundFolder(programFolder, soundOverride, exists);
-    f.ExportPath = JoinExportPath(f.ExportFolder, f.ExportFileName);
     return f;
 }
 

@@ -15,7 +15,6 @@ struct StartupFolders {
     std::string SoundFolder;    // ends with a separator; sound file names are appended directly
     std::string ExportFolder;   // first-start default; the stored folder replaces it
     std::string ExportFileName; // "QRT701-dd-mm-yyyy-01.txt" of the start date
-    std::string ExportPath;     // ExportFolder + separator + ExportFileName
 };
 
 // Whether a folder exists; empty: the file system is asked.

@@ -15,7 +15,6 @@ TEST(Folders, NamesOfTheStart) {
     StartupFolders f = MakeStartupFolders("/opt/qrt701", "", "/home/anna/Dokumente", {2013, 3, 7}, none);
     EXPECT_EQ(f.ExportFileName, "QRT701-07-03-2013-01.txt");
     EXPECT_EQ(f.ExportFolder, "/home/anna/Dokumente/QRT701");
-    EXPECT_EQ(f.ExportPath, "/home/anna/Dokumente/QRT701/QRT701-07-03-2013-01.txt");
     EXPECT_EQ(f.SoundFolder, "/opt/qrt701/sound/");
 }
 

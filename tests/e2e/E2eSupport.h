@@ -107,6 +107,10 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    void Signal(int signal) const {
+        if (pid_ > 0 && !exited_)
+            ::kill(pid_, signal);
+    }
 
     // Types a line on the child's standard input.
     void Type(const std::string& line) {

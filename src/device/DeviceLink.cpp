@@ -183,6 +183,7 @@ void DeviceLink::DeviceByte(std::uint8_t byte) {
     }
     if (engine_ != nullptr)
         engine_->HandleDeviceByte(byte);
+    deviceHooks_.DeviceByteHandled();
 }
 
 void DeviceLink::ReleaseHeldBytes() {
@@ -193,6 +194,7 @@ void DeviceLink::ReleaseHeldBytes() {
         held_.pop_front();
         if (engine_ != nullptr)
             engine_->HandleDeviceByte(byte);
+        deviceHooks_.DeviceByteHandled();
     }
     holding_ = false;
     versionPending_ = false;

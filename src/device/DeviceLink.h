@@ -43,6 +43,8 @@ public:
     virtual void ApplyPanelLayout() = 0;
     // Label3Visible() changed outside ConfigureDisplayPort (the display port was lost).
     virtual void DisplayPortStateChanged() = 0;
+    // A received byte has been handled by the engine (indicators may have changed).
+    virtual void DeviceByteHandled() {}
 };
 
 class DeviceLink final : public DeviceLine {

@@ -3,119 +3,11 @@
 
 #include "app/Program.h"
 
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <sstream>
-
 #include "app/ConsoleCommands.h"
-#include "app/Startup.h"
-#include "config/Settings.h"
-#include "config/SettingsCodec.h"
-#include "device/DeviceFakes.h"
+#include "app/ProgramFakes.h"
 
-namespace qrt::test {
+namespace qrt::test_app {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct FakeTimers : TimerControl {
-    std::map<TimerId, int> interval;
-    void SetInterval(TimerId t, int ms) override { interval[t] = ms; }
-};
-
-struct FakeView : ProgramView {
-    std::vector<std::string> states;
-    std::string status;
-    int layouts = 0;
-    bool Minimised() const override { return false; }
-    void ShowRefresh(const RefreshOutput& out) override {
-        states.emplace_back(out.Time.Trans13);
-        status = std::string(out.Status);
-    }
-    void HideDigitPosition(int) override {}
-    void DemoBarrierHighlight(int, bool) override {}
-    void Beep() override {}
-    void ApplyPanelLayout(bool) override { ++layouts; }
-    void HidePortChooser() override {}
-    void OpenDeviceManager(const PortTable&) override {}
-};
-
-struct FakeDesk : Clipboard, ResultClock, MessageSink, WarningPanel, ResultView, SoundPlayer {
-    std::string clipboard;
-    std::vector<std::string> messages, questions;
-    std::string answer = "jn";
-    void Clear() override { clipboard.clear(); }
-    void SetText(std::string_view t) override { clipboard = t; }
-    LocalDateTime Now() override { return {2024, 3, 5, 14, 7, 31}; }
-    void ShowMessage(std::string_view text, std::string_view) override { messages.emplace_back(text); }
-    std::string Ask(std::string_view q) override {
-        questions.emplace_back(q);
-        return answer;
-    }
-    void ShowWarningTicks(bool, bool) override {}
-    void ShowResultSaved() override {}
-    void SetVolume(int) override {}
-    void Play(const std::string&) override {}
-};
-
-struct ProgramFixture : ::testing::Test {
-    fs::path dir =
-        fs::temp_directory_path() / ("qrt701-app-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    FakeMachine machine;
-    FakeSerialPort devicePort{machine};
-    FakeSerialPort displayPort{machine};
-    FakeTimers timers;
-    FakeView view;
-    FakeDesk desk;
-    MemorySettingsStore store;
-    std::unique_ptr<Program> program;
-
-    ProgramFixture() {
-        fs::create_directories(dir);
-        machine.devices["/dev/com5"] = FakeDevice{true, true, 0.02, 3, {}};
-        machine.devices["/dev/com6"] = FakeDevice{true, false, 0.02, 0, {}};
-        PortTable table(PortPlatform::Linux, [](const std::string& name) -> std::optional<std::string> {
-            if (name == "QRT701_COM5")
-                return "/dev/com5";
-            if (name == "QRT701_COM6")
-                return "/dev/com6";
-            return std::string("/dev/missing-") + name;
-        });
-        program = std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers, view,
-                                                          desk, desk, desk, desk, desk, desk},
-                                            std::move(table));
-    }
-    ~ProgramFixture() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    StartupOutcome Start(const std::string& commandLine) {
-        StartupInputs in;
-        in.CommandLine = commandLine;
-        in.ProgramFolder = dir.string();
-        in.SoundFolderOverride = (dir / "sound").string();
-        in.DocumentsFolder = dir.string();
-        in.Now = desk.Now();
-        return RunStartup(*program, store, in);
-    }
-    void Feed(std::initializer_list<int> bytes) { devicePort.Receive(bytes); }
-    // A later start whose stored settings have "Auto Save" ticked.
-    void StoreAutoSave() {
-        ProgramSettings stored = FirstStartSettings(SettingsEnvironment{});
-        stored.Check06 = 1;
-        store.Set("data00", "120000");
-        store.Set("data03", EncodeChecks(stored));
-    }
-    std::string ExportFile() {
-        std::ifstream in(program->ResultSettings().ExportPath, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-};
 
 TEST_F(ProgramFixture, FirstStartConnectsWithoutWritingOrAsking) {
     const auto outcome = Start("+c05 cd00");
@@ -136,8 +28,7 @@ TEST_F(ProgramFixture, RunFromDeviceBytesEndsInTheExportFileWithAutoSave) {
     StoreAutoSave();
     Start("+c05 cd00 -w");
     ASSERT_EQ(program->Context().RunState, RunState::Nul);
-    program->Context().Text1 = "ANNA";
-    program->Engine().ConfirmText();
+    TypeText("ANNA");
     Feed({248, 0, 232, 4, 248, 10, 250, 13});
     for (int t = 20; t <= 90; t += 10)
         Feed({248, t});
@@ -149,7 +40,7 @@ TEST_F(ProgramFixture, RunFromDeviceBytesEndsInTheExportFileWithAutoSave) {
     EXPECT_TRUE(program->Context().ResultSaved);
     EXPECT_EQ(desk.clipboard.substr(0, 6), "ANNA  ");
     // The reset of a saved result asks nothing, and "-w" would not ask anyway.
-    program->Engine().ResetRun();
+    program->ClickButton(ButtonId::Command1);
     EXPECT_EQ(program->Context().RunState, RunState::Nul);
     EXPECT_TRUE(desk.questions.empty());
 }
@@ -159,7 +50,7 @@ TEST_F(ProgramFixture, UnsavedResultAsksBeforeTheReset) {
     Feed({248, 0, 232, 4, 248, 10, 250, 13, 248, 20, 251, 25});
     ASSERT_EQ(program->Context().RunState, RunState::Fin);
     desk.answer = "nn";
-    program->Engine().ResetRun();
+    program->ClickButton(ButtonId::Command1);
     EXPECT_EQ(desk.questions.size(), 1u);
     EXPECT_EQ(program->Context().RunState, RunState::Fin);
 }
@@ -186,9 +77,8 @@ TEST_F(ProgramFixture, FramesGoToTheDevicePortOrToTheDisplayPort) {
     EXPECT_EQ(bytes[1], 2);
     EXPECT_EQ(bytes.back(), 3);
 
-    program->Context().DisplayPortMode = 1;
-    program->Context().DisplayPortNumber = 6;
-    program->Link().ConfigureDisplayPort();
+    program->SelectOption(OptionId::Option2, 1);
+    program->SelectRow(ListId::Combo12, 5); // COM 6
     program->RefreshDisplay();
     EXPECT_TRUE(devicePort.Take("/dev/com5").empty());
     const auto onDisplay = displayPort.Take("/dev/com6");
@@ -206,16 +96,15 @@ TEST_F(ProgramFixture, NoDeviceAnywhereIsNoc) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_app
 
-namespace qrt::test {
+namespace qrt::test_app {
 namespace {
 
 TEST_F(ProgramFixture, PointsChangeWithAutoSaveAppendsTwoRecords) {
     StoreAutoSave();
     Start("+c05 cd00 -w");
-    program->Context().Text1 = "BOB";
-    program->Engine().ConfirmText(); // one record (Auto Save), before the run
+    TypeText("BOB"); // one record (Auto Save), before the run
     Feed({248, 0, 232, 4, 248, 10, 250, 13, 248, 20, 251, 25});
     ASSERT_EQ(program->Context().RunState, RunState::Fin);
     auto records = [&] {
@@ -226,17 +115,17 @@ TEST_F(ProgramFixture, PointsChangeWithAutoSaveAppendsTwoRecords) {
         return n;
     };
     const auto beforePoints = records();
-    program->Speed().Cmbsf31 = 4; // "5 sec"
-    program->PointsButton(0);
+    program->SelectRow(ListId::Cmbsf31, 4); // "5 sec"
+    program->ClickButton(ButtonId::Command6_0);
     EXPECT_EQ(program->Context().Points, 5);
     EXPECT_EQ(records(), beforePoints + 2);
     EXPECT_NE(ExportFile().find("BOB   ;000012;000500;"), std::string::npos) << ExportFile();
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_app
 
-namespace qrt::test {
+namespace qrt::test_app {
 namespace {
 
 TEST_F(ProgramFixture, MissingStoredSoundIsReportedOnceInAMessageBox) {
@@ -252,9 +141,9 @@ TEST_F(ProgramFixture, MissingStoredSoundIsReportedOnceInAMessageBox) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_app
 
-namespace qrt::test {
+namespace qrt::test_app {
 namespace {
 
 TEST_F(ProgramFixture, TypedCommandsSteerTheRun) {
@@ -286,4 +175,4 @@ TEST_F(ProgramFixture, TypedCommandsSteerTheRun) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_app

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "results/ResultPorts.h"
+#include "results/UnsavedWarnings.h"
 
 namespace qrt::test {
 
@@ -47,8 +48,8 @@ struct ScriptedPanel final : WarningPanel {
     std::vector<std::string> Asked;
     std::vector<std::pair<bool, bool>> TicksShown;
     std::function<void()> WhileOpen;
-    std::string Ask(std::string_view question) override {
-        Asked.emplace_back(question);
+    std::string Ask(int kind) override {
+        Asked.emplace_back(QuestionText(kind));
         if (WhileOpen)
             WhileOpen();
         if (Asked.size() > Answers.size())

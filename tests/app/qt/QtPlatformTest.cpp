@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "app/console/ConsoleFrontEnd.h"
 #include "results/UnsavedWarnings.h"
 
 namespace qrt {
@@ -52,8 +53,8 @@ TEST(ConsoleDialogs, WithoutATerminalNothingIsLost) {
     App();
     std::FILE* sink = std::tmpfile();
     ConsoleDialogs dialogs(sink, false);
-    EXPECT_EQ(dialogs.Ask(QuestionText(kResetQuestion)), "nn"); // the unsaved result stays
-    EXPECT_EQ(dialogs.Ask(QuestionText(kTextQuestion)), "jn");  // saved without a text
+    EXPECT_EQ(dialogs.Ask(kResetQuestion), "nn"); // the unsaved result stays
+    EXPECT_EQ(dialogs.Ask(kTextQuestion), "jn");  // saved without a text
     EXPECT_FALSE(dialogs.Answer("ja"));
     std::fclose(sink);
 }

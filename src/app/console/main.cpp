@@ -1,24 +1,23 @@
-// qrt701: the control program. Until the main window exists it runs headless and writes what the
-// displays show to standard output.
+// qrt701-console: the control program without a window, for terminals, servers and tests. It
+// writes what the displays show to standard output and takes the operator's commands on standard
+// input.
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include "app/ConsoleCommands.h"
 #include "app/Program.h"
 #include "app/Startup.h"
-#include "app/qt/ConsoleInput.h"
+#include "app/console/ConsoleFrontEnd.h"
+#include "app/console/ConsoleInput.h"
 #include "app/qt/LazySoundPlayer.h"
 #include "app/qt/QtPlatform.h"
+#include "app/qt/QuitSignals.h"
 #include "config/CommandLine.h"
 #include "config/qt/IniSettingsStore.h"
 #include "device/qt/QtSerialPort.h"
@@ -26,31 +25,6 @@
 #include "results/qt/QtClipboard.h"
 
 namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void OnSignal(int) {
-    const char c = 1;
-    [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
-}
-
-// SIGTERM and SIGINT end the event loop, so the program closes its ports on the way out.
-void InstallQuitSignals(QCoreApplication& app, std::function<void()> onQuit) {
-    if (::pipe(signalPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, onQuit] {
-        char c;
-        [[maybe_unused]] auto n = ::read(signalPipe[0], &c, 1);
-        onQuit();
-        app.quit();
-    });
-    struct sigaction sa {};
-    sa.sa_handler = OnSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-}
 
 std::string EnvOr(const char* name, const char* fallback = "") {
     const char* v = std::getenv(name);
@@ -65,34 +39,30 @@ int main(int argc, char** argv) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName("QRT701");
+    QApplication::setQuitOnLastWindowClosed(false);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     qrt::QtSerialPort devicePort;
     qrt::QtSerialPort displayPort;
     qrt::QtEventPump pump;
+    qrt::QtProcessControl process(pump);
     qrt::ConsoleView view(stdout);
     qrt::ConsoleDialogs dialogs(stdout, ::isatty(STDIN_FILENO) == 1);
     qrt::QtClipboard clipboard;
     qrt::LocalClock clock;
     qrt::LazySoundPlayer player;
+    qrt::IniSettingsStore store;
     qrt::Program* programPtr = nullptr;
     qrt::QtTimers timers([&] { programPtr->OnTimer1(); }, [&] { programPtr->OnTimer2(); },
                          [&] { programPtr->OnTimer3(); });
 
-    qrt::PlatformPorts ports{devicePort, displayPort, pump,    timers,  view,  clipboard,
-                             clock,      dialogs,     dialogs, dialogs, player};
+    qrt::PlatformPorts ports{devicePort, displayPort, pump,    timers, view,  clipboard, clock,
+                             dialogs,    dialogs,     dialogs, player, store, process};
     qrt::Program program(ports, qrt::PortTable::ForThisPlatform());
     programPtr = &program;
-    InstallQuitSignals(app, [&program] {
-        // Inside a search or a question the main loop cannot end before the wait does (a search
-        // of sixteen silent ports takes 18 s): close the ports and end right here.
-        if (program.InsideAWait()) {
-            program.Shutdown();
-            std::fflush(nullptr);
-            std::_Exit(0);
-        }
-    });
-    qrt::IniSettingsStore store;
+    // Ends the same way wherever the signal finds the program, also inside a search or a question:
+    // ports closed, nothing saved, and no waiting code resumes.
+    qrt::InstallQuitSignals(app, [&program] { program.EndProgram(0); });
 
     qrt::StartupInputs in;
     in.CommandLine = commandLine;
@@ -120,13 +90,10 @@ int main(int argc, char** argv) {
             if (!reply.Message.empty())
                 std::fprintf(stderr, "%s\n", reply.Message.c_str());
             if (reply.Quit)
-                QCoreApplication::quit();
+                program.EndProgram(0);
         },
         [&] { dialogs.InputEnded(); });
     const int rc = QApplication::exec();
-    timers.SetInterval(qrt::TimerId::Timer1, 0);
-    timers.SetInterval(qrt::TimerId::Timer2, 0);
-    timers.SetInterval(qrt::TimerId::Timer3, 0);
-    program.Shutdown(); // ports closed; nothing is saved without the operator's answer
+    program.EndProgram(rc); // ports closed; nothing is saved without the operator's answer
     return rc;
 }

@@ -82,4 +82,14 @@ struct FormState {
     int Option(OptionId id) const { return Options[Index(id)]; }
 };
 
+// The add-on list of PicD as its eight row labels show it (ShowAddonList).
+inline constexpr int kAddonListRows = 8;
+struct AddonListView {
+    std::array<std::string, kAddonListRows> Rows; // Labrgnam(0..7), empty past the list
+    int SelectedRow = -1;                         // visible row of the selected add-on
+    bool ComFuncVisible = false;                  // add-ons 0 and 1 have no switch
+    std::string ComFuncCaption;                   // "Aktivieren" / "Deaktivieren"
+};
+AddonListView ShowAddonList(const FormState& form);
+
 } // namespace qrt

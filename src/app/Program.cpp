@@ -13,7 +13,7 @@ Program::Program(PlatformPorts ports, PortTable table)
       link_(ctx_, ports.DevicePort, ports.DisplayPort, table_, ports.Pump, *this, *this),
       engine_(ctx_, link_, ports.Pump, *this),
       results_(ctx_, resultOptions_, warnings_,
-               ResultPorts{ports.Clip, ports.Clock, ports.Messages, ports.Questions, ports.EntryView}) {
+               ResultPorts{ports.Clip, ports.Clock, ports.Messages, questions_, ports.EntryView}) {
     link_.AttachEngine(engine_);
     // The controls as the control initialisation leaves them, before the stored settings.
     form_.Check(CheckId::Check74).Value = true;

@@ -55,6 +55,22 @@ struct ProgramFlags {
     bool RemoteOnCommandLine = false; // "t=" or "d=": a broken-off text link ends the program
 };
 
+// The question panel as the result output sees it: a question that returns because the program is
+// ending was not answered, so it counts as "no" and nothing is written or reset behind it.
+class EndingAwareQuestions final : public WarningPanel {
+public:
+    EndingAwareQuestions(WarningPanel& panel, const bool& ending) : panel_(panel), ending_(ending) {}
+    std::string Ask(int kind) override {
+        std::string answer = panel_.Ask(kind);
+        return ending_ ? std::string("nn") : answer;
+    }
+    void ShowWarningTicks(bool check74, bool check76) override { panel_.ShowWarningTicks(check74, check76); }
+
+private:
+    WarningPanel& panel_;
+    const bool& ending_;
+};
+
 class Program final : private EngineHooks, private DeviceHooks {
 public:
     Program(PlatformPorts ports, PortTable table);
@@ -85,6 +101,9 @@ public:
     void ClickButton(ButtonId id); // may re-enter
     // A role label of a barrier: index 1 start, 2 stop, 3 split.
     void ClickRoleLabel(Barrier barrier, int roleIndex);
+    // A click on row label Labrgnam(visibleRow) of the add-on list; the scroll bar Scr3.
+    void ClickAddonRow(int visibleRow);
+    void ScrollAddonList(int value);
     // A right press on a LS-C role label.
     void RightPressRoleLabelC();
     // The Change of Text1 (typed text, already filtered by Text1Accepts).
@@ -198,6 +217,8 @@ private:
     void KeepInsideScreenHorizontally();
 
     PlatformPorts ports_;
+    bool ending_ = false;
+    EndingAwareQuestions questions_{ports_.Questions, ending_};
     PortTable table_;
     RunContext ctx_;
     ResultOptions resultOptions_;
@@ -218,7 +239,6 @@ private:
     ProgramFlags flags_;
     std::string webAddress_;
     bool windowShown_ = false;
-    bool ending_ = false;
     int slideDepth_ = 0;
 };
 

@@ -78,6 +78,38 @@ void Program::ApplyPanelLayout() {
     KeepInsideScreenHorizontally();
 }
 
+AddonListView ShowAddonList(const FormState& form) {
+    static constexpr std::array<std::string_view, 4> kNames = {"2.Monitor", "Sounds", "Speedmeter", "Punkte"};
+    AddonListView view;
+    for (int i = 0; i < kAddonListRows; ++i) {
+        const int row = form.Scr3 + i;
+        if (row >= 0 && row < static_cast<int>(kNames.size()))
+            view.Rows[static_cast<std::size_t>(i)] = kNames[static_cast<std::size_t>(row)];
+        if (row == form.SelectedAddon)
+            view.SelectedRow = i;
+    }
+    const auto selected = static_cast<std::size_t>(std::clamp(form.SelectedAddon, 0, kAddonSlots - 1));
+    view.ComFuncVisible = form.SelectedAddon >= 2;
+    view.ComFuncCaption = form.AddonActive[selected] ? "Deaktivieren" : "Aktivieren";
+    return view;
+}
+
+void Program::ClickAddonRow(int visibleRow) {
+    Focus(FocusTarget::Picture5);
+    const AddonListView list = ShowAddonList(form_);
+    if (visibleRow < 0 || visibleRow >= kAddonListRows ||
+        list.Rows[static_cast<std::size_t>(visibleRow)].empty())
+        return;
+    form_.SelectedAddon = visibleRow + form_.Scr3;
+    ShowForm();
+}
+
+void Program::ScrollAddonList(int value) {
+    form_.Scr3 = 0; // four add-ons fit the eight rows: the scroll bar's maximum is 0
+    (void)value;
+    ShowForm();
+}
+
 void Program::KeepInsideScreenHorizontally() {
     const ScreenArea screen = ports_.View.Screen();
     const std::int32_t right = screen.Left + screen.Width - kScreenMargin;

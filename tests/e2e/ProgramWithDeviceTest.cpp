@@ -94,6 +94,23 @@ TEST(ProgramWithDevice, StalledDuringTheSearchStillConnectsAndTimesTheSession) {
     EXPECT_EQ(program.Process().Terminate(), 0);
 }
 
+// Nobody reads the display lines any more: the program goes on timing and ends cleanly.
+TEST(ProgramWithDevice, ClosedStandardOutputEndsOnlyTheOutput) {
+    TempDir dir;
+    Device device(dir, "dev", "");
+    Program program(dir, {"+c05", "cd00"}, {{5, device.Path()}});
+    ASSERT_TRUE(program.WaitFor("^nul ", 10)) << program.Process().Transcript();
+    program.Process().CloseOutput();
+    for (const char* line : {"freigabe", "start", "stopp", "reset", "freigabe"}) {
+        program.Process().Type(line);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    const auto before = WithoutFrames(device.BytesFromPc()).size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(program.Process().Terminate(), 0) << "not ended by SIGPIPE";
+    EXPECT_GT(before, 11u) << "state reports kept going out after the output was gone";
+}
+
 TEST(ProgramWithDevice, SearchSkipsSilentPortsAndFindsTheDeviceOnCom5) {
     TempDir dir;
     std::map<int, std::string> ports;

@@ -15,6 +15,12 @@ Program::Program(PlatformPorts ports, PortTable table)
       results_(ctx_, resultOptions_, warnings_,
                ResultPorts{ports.Clip, ports.Clock, ports.Messages, questions_, ports.EntryView}) {
     link_.AttachEngine(engine_);
+    // "Meldung NICHT wieder anzeigen !" answered: "Warnungen" shows that both questions are off.
+    questions_.TicksChanged = [this](bool check74, bool check76) {
+        form_.Check(CheckId::Check74).Value = check74;
+        form_.Check(CheckId::Check76).Value = check76;
+        ShowForm();
+    };
     // The controls as the control initialisation leaves them, before the stored settings.
     form_.Check(CheckId::Check74).Value = true;
     form_.Check(CheckId::Check77).Value = true;

@@ -12,6 +12,7 @@
 // Every call runs on the UI thread; calls marked "may re-enter" let the event loop run.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,7 +65,12 @@ public:
         std::string answer = panel_.Ask(kind);
         return ending_ ? std::string("nn") : answer;
     }
-    void ShowWarningTicks(bool check74, bool check76) override { panel_.ShowWarningTicks(check74, check76); }
+    void ShowWarningTicks(bool check74, bool check76) override {
+        panel_.ShowWarningTicks(check74, check76);
+        if (TicksChanged)
+            TicksChanged(check74, check76);
+    }
+    std::function<void(bool, bool)> TicksChanged;
 
 private:
     WarningPanel& panel_;

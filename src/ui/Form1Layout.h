@@ -24,4 +24,15 @@ inline constexpr int kDemoFrameWidth = 2115;   // FrameDEMa/b/c
 inline constexpr int kSpeedFrameWidth = 1755;  // FrameSF2a/b
 inline constexpr int kPointsFrameWidth = 1335; // FrameSF3a/b
 
+// FrameB holds the everyday options above kFrameBReservedTop. Below it, two groups of other parts
+// have their places kept free: the remote links' switches with their status labels (Check73,
+// lblremstat1, Check75, lblremstat2) at the left, and the second monitor's controls (Check78,
+// Check79, Option1 "links"/"rechts", Command30) at the right. Places within FrameB.
+struct TwipsBox {
+    int Left, Top, Width, Height;
+};
+inline constexpr int kFrameBReservedTop = 1800;
+inline constexpr TwipsBox kRemoteGroup{90, 1860, 3000, 480};
+inline constexpr TwipsBox kMonitorGroup{3180, 1860, 3140, 480};
+
 } // namespace qrt::ui

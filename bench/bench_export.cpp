@@ -36,7 +36,7 @@ struct NullPorts final : Clipboard, ResultClock, MessageSink, WarningPanel, Resu
     void SetText(std::string_view t) override { text = t; }
     LocalDateTime Now() override { return {2024, 3, 5, 14, 7, 31}; }
     void ShowMessage(std::string_view, std::string_view) override {}
-    std::string Ask(std::string_view) override { return "jn"; }
+    std::string Ask(int) override { return "jn"; }
     void ShowWarningTicks(bool, bool) override {}
     void ShowResultSaved() override {}
 };

@@ -25,8 +25,7 @@ ConsoleReply RunConsoleCommand(Program& program, std::string_view line) {
     const std::string_view word = line.substr(0, space);
     const std::string_view rest =
         space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
-    auto& engine = program.Engine();
-    auto& ctx = program.Context();
+    const auto& ctx = program.Context();
 
     if (word.empty())
         return {};
@@ -35,46 +34,45 @@ ConsoleReply RunConsoleCommand(Program& program, std::string_view line) {
     if (word == "help")
         return {false, std::string(ConsoleHelp())};
     if (word == "freigabe")
-        engine.ReleaseStart();
+        program.ClickButton(ButtonId::Command2);
     else if (word == "start")
-        engine.StartRun();
-    else if (word == "stopp") {
-        if (ctx.Ui.StopButtonEnabled)
-            engine.StopRun();
-    } else if (word == "zstopp")
-        engine.StopAtLastSplit();
+        program.ClickButton(ButtonId::Command14);
+    else if (word == "stopp")
+        program.ClickButton(ButtonId::Command8);
+    else if (word == "zstopp")
+        program.ClickButton(ButtonId::Command11);
     else if (word == "reset")
-        engine.ResetRun();
+        program.ClickButton(ButtonId::Command1);
     else if (word == "break")
-        engine.BreakRun();
+        program.ClickButton(ButtonId::Command4_0);
     else if (word == "cont")
-        engine.ContinueRun();
+        program.ClickButton(ButtonId::Command4_1);
     else if (word == "text") {
-        ctx.Text1 = std::string(rest);
-        engine.ConfirmText();
+        program.EditText1(std::string(rest));
+        program.Text1Enter();
     } else if (word == "ok")
-        engine.ConfirmText();
+        program.Text1Enter();
     else if (word == "pkt+")
-        program.PointsButton(0);
+        program.ClickButton(ButtonId::Command6_0);
     else if (word == "pkt-")
-        program.PointsButton(1);
+        program.ClickButton(ButtonId::Command6_1);
     else if (word == "geraete")
-        program.OpenDeviceManager();
+        program.ClickButton(ButtonId::Command32);
     else if (word == "save")
-        program.Results().Save();
+        program.ClickButton(ButtonId::Command12);
     else if (word == "demo") {
         if (!ctx.DemoOffered || ctx.DemoMode)
             return {false, "DEMO wird nicht angeboten"};
-        program.StartDemoMode();
+        program.ClickCheck(CheckId::CheckSP, true);
     } else if (word == "ls") {
         if (!ctx.DemoMode)
             return {false, "ls: nur im Demo-Modus"};
         if (rest == "a")
-            engine.SimulateBarrier(Barrier::A);
+            program.PressDemoBarrier(0);
         else if (rest == "b")
-            engine.SimulateBarrier(Barrier::B);
+            program.PressDemoBarrier(1);
         else if (rest == "c")
-            engine.SimulateBarrier(Barrier::C);
+            program.PressDemoBarrier(2);
         else
             return {false, "ls: a, b oder c"};
     } else {

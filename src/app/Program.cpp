@@ -1,5 +1,8 @@
+// Wiring of the parts, the display refresh, the timers and the hooks of the engine and the link.
+
 #include "app/Program.h"
 
+#include "config/ControlLists.h"
 #include "display/ModulePreview.h"
 #include "sound/EventSounds.h"
 
@@ -10,41 +13,50 @@ Program::Program(PlatformPorts ports, PortTable table)
       link_(ctx_, ports.DevicePort, ports.DisplayPort, table_, ports.Pump, *this, *this),
       engine_(ctx_, link_, ports.Pump, *this),
       results_(ctx_, resultOptions_, warnings_,
-               ResultPorts{ports.Clip, ports.Clock, ports.Messages, ports.Questions, ports.EntryView}, codec_,
+               ResultPorts{ports.Clip, ports.Clock, ports.Messages, questions_, ports.EntryView}, codec_,
                exports_) {
     link_.AttachEngine(engine_);
+    // "Meldung NICHT wieder anzeigen !" answered: "Warnungen" shows that both questions are off.
+    questions_.TicksChanged = [this](bool check74, bool check76) {
+        form_.Check(CheckId::Check74).Value = check74;
+        form_.Check(CheckId::Check76).Value = check76;
+        ShowForm();
+    };
+    // The controls as the control initialisation leaves them, before the stored settings.
+    form_.Check(CheckId::Check74).Value = true;
+    form_.Check(CheckId::Check77).Value = true;
+    form_.Check(CheckId::Check04).Value = true;
+    form_.Check(CheckId::Check12).Visible = false;
+    form_.Check(CheckId::Check13).Visible = false;
+    form_.Check(CheckId::CheckSD).Visible = false;
+    form_.Check(CheckId::Check73).Visible = false; // the remote links are not part of this build yet
+    form_.Check(CheckId::Check75).Visible = false;
+    form_.Row(ListId::Combo10) = -1;
+    form_.Row(ListId::Combo12) = -1;
+    form_.Row(ListId::Combo5) = -1;
+    form_.Window = WindowGeometry{0, 0, kBaseWidth, kUnfoldedHeight};
 }
 
 Program::~Program() = default;
 
+// --- Timers -----------------------------------------------------------------------------------
+
 void Program::OnTimer1() {
     link_.Timer1Tick();
     engine_.Timer1Tick();
+    ShowIndicatorsIfChanged();
 }
 
 void Program::OnTimer2() {
     engine_.Timer2Tick();
 }
+
 void Program::OnTimer3() {
     engine_.Timer3Tick();
+    ShowIndicatorsIfChanged();
 }
 
-void Program::StartDemoMode() {
-    ctx_.DemoMode = true;
-    ports_.View.HidePortChooser();
-    ApplyPanelLayout();
-}
-
-void Program::ApplyPanelLayout() {
-    ports_.View.ApplyPanelLayout(ctx_.DemoMode);
-    if (!ctx_.DemoMode)
-        return;
-    ctx_.DemoOffered = false;
-    ports_.Timers.SetInterval(TimerId::Timer1, 250);
-    ctx_.RunState = RunState::Nul;
-    RefreshDisplay();
-    ports_.Timers.SetInterval(TimerId::Timer3, 150);
-}
+// --- Refresh ----------------------------------------------------------------------------------
 
 std::string Program::StatusText() const {
     if (auto over = link_.StatusOverride())
@@ -69,8 +81,33 @@ void Program::RefreshDisplay() {
 void Program::ShowStatus() {
     const auto over = link_.StatusOverride();
     const std::string_view status = over ? std::string_view(*over) : lastTime_.StatusText;
-    ports_.View.ShowRefresh(RefreshOutput{lastTime_, status, lastPreview_, link_.Label3Visible()});
+    shownIndicators_ = ctx_.Ui;
+    ports_.View.ShowRefresh(RefreshOutput{lastTime_, status, lastPreview_, link_.Label3Visible(),
+                                          IndicatorOutput{ctx_.Ui, ctx_.BarrierRoles, ctx_.RestartEnabled},
+                                          ctx_.Text1, ctx_.Text1Colour, ctx_.TimeFormat});
 }
+
+void Program::ShowIndicatorsIfChanged() {
+    const Indicators& ui = ctx_.Ui;
+    const Indicators& shown = shownIndicators_;
+    if (ui.Led == shown.Led && ui.Label9 == shown.Label9 && ui.LblErrVisible == shown.LblErrVisible &&
+        ui.Lbler2Visible == shown.Lbler2Visible && ui.Lbler2Code == shown.Lbler2Code &&
+        ui.Label7 == shown.Label7 && ui.Label7Visible == shown.Label7Visible &&
+        ui.Check04Enabled == shown.Check04Enabled && ui.StopButtonEnabled == shown.StopButtonEnabled &&
+        ui.DemoBarrierHighlighted == shown.DemoBarrierHighlighted && ctx_.BarrierRoles == shownRoles_ &&
+        ctx_.RestartEnabled == shownRestart_)
+        return;
+    shownIndicators_ = ui;
+    shownRoles_ = ctx_.BarrierRoles;
+    shownRestart_ = ctx_.RestartEnabled;
+    ports_.View.ShowIndicators(IndicatorOutput{ctx_.Ui, ctx_.BarrierRoles, ctx_.RestartEnabled});
+}
+
+void Program::ShowForm() {
+    ports_.View.ShowForm(form_);
+}
+
+// --- Speed and points ---------------------------------------------------------------------------
 
 void Program::AfterSpeedChange() {
     results_.WriteResults(0);
@@ -84,6 +121,8 @@ void Program::PointsButton(int index) {
     results_.WriteResults(0);
     RefreshDisplay();
 }
+
+// --- Engine hooks -------------------------------------------------------------------------------
 
 void Program::ComputeSpeed() {
     qrt::ComputeSpeed(ctx_, speed_);
@@ -114,10 +153,6 @@ void Program::SetTimerInterval(TimerId timer, int milliseconds) {
     ports_.Timers.SetInterval(timer, milliseconds);
 }
 
-void Program::SearchHardware() {
-    link_.SearchHardware();
-}
-
 void Program::RemoteLinkStep(int, LinkStep) {
     // The remote links come with their own part; until then nothing searches for a partner.
 }
@@ -134,12 +169,15 @@ void Program::DemoBarrierHighlight(int barrier, bool on) {
     ports_.View.DemoBarrierHighlight(barrier, on);
 }
 
+// --- Device hooks -------------------------------------------------------------------------------
+
 void Program::StatusOverrideChanged() {
     ShowStatus();
 }
 
 void Program::HidePortChooser() {
-    ports_.View.HidePortChooser();
+    form_.Picture7 = false;
+    ShowForm();
 }
 
 void Program::DisplayPortStateChanged() {
@@ -151,9 +189,55 @@ void Program::ConfigureDisplayPort() {
     ShowStatus();
 }
 
-void Program::Shutdown() {
-    link_.CloseAll();
-    exports_.Drain();
+// --- Demo mode ----------------------------------------------------------------------------------
+
+void Program::StartDemoMode() {
+    form_.Picture7 = false;
+    ctx_.DemoMode = true;
+    ApplyPanelLayout();
+}
+
+void Program::SetDemoAtStart() {
+    ctx_.DemoMode = true;
+    ctx_.DemoAtStart = true;
+}
+
+void Program::PressDemoBarrier(int index) {
+    if (!ctx_.DemoMode || index < 0 || index > 2)
+        return;
+    engine_.SimulateBarrier(static_cast<Barrier>(index));
+    ShowIndicatorsIfChanged();
+}
+
+void Program::ClickDemoWeiter() {
+    form_.FrameDEMbShown = true;
+}
+
+void Program::ClickHintWeiter() {
+    if (!form_.LcdDemoShown)
+        form_.DemoHintIndex = (form_.DemoHintIndex + 1) % kDemoHintPages;
+    else
+        form_.DisplayHintIndex = (form_.DisplayHintIndex + 1) % kDemoHintPages;
+}
+
+void Program::ClickLcdDemo() {
+    form_.LcdDemoShown = !form_.LcdDemoShown;
+}
+
+// --- Sounds -------------------------------------------------------------------------------------
+
+void Program::InitSounds(std::string soundFolder, std::vector<std::string> soundFiles) {
+    InitSoundState(sound_, std::move(soundFolder), std::move(soundFiles), ports_.Player);
+}
+
+void Program::SetEventSounds(const std::array<SoundAssignment, kSoundEventRows>& sounds) {
+    auto& events = sound_.Events;
+    for (std::size_t row = 0; row < sounds.size() && row < events.size(); ++row) {
+        if (!sounds[row].Assigned())
+            continue;
+        events[row].SoundFile = sounds[row].FileName;
+        events[row].Volume = std::to_string(sounds[row].Volume);
+    }
 }
 
 } // namespace qrt

@@ -1,16 +1,26 @@
 #pragma once
 // The one object that wires the parts: it owns the run context and every part's state, implements
-// the engine's and the device link's hooks, and turns each display refresh into the digits, the
-// status line, the transfer items, the module frame and the preview. It is plain C++: the platform
-// reaches it through ports, so the whole program runs in tests without a window or a device.
+// the engine's and the device link's hooks, keeps the main window's control values, and turns each
+// display refresh into what the views show. It is plain C++: the platform reaches it through
+// ports, so the whole program runs in tests without a window or a device.
+//
+// Every reaction to a control (a box ticked, a list row chosen, a button clicked) is one call here,
+// whoever makes it: the stored settings at start-up, the console's commands, the window. Front ends
+// read the run context and the form; they never write them.
 //
 // Ownership: the caller owns the platform ports and keeps them alive as long as the Program.
 // Every call runs on the UI thread; calls marked "may re-enter" let the event loop run.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/Controls.h"
+#include "app/FormState.h"
 #include "app/ProgramPorts.h"
+#include "config/ProgramSettings.h"
+#include "config/SettingsStore.h"
 #include "device/DeviceLink.h"
 #include "device/PortTable.h"
 #include "display/ModuleContent.h"
@@ -37,7 +47,37 @@ struct PlatformPorts {
     WarningPanel& Questions;
     ResultView& EntryView;
     SoundPlayer& Player;
+    SettingsStore& Store;
+    ProcessControl& Process;
     UiDispatch& Ui; // brings the export writer's completions back to the UI thread
+};
+
+// Start-up options that shape the program's behaviour beyond the controls.
+struct ProgramFlags {
+    bool InstantResize = false;       // "-s": size and place changes jump instead of sliding
+    bool ExitWithoutQuestion = false; // "-e"
+    bool RemoteOnCommandLine = false; // "t=" or "d=": a broken-off text link ends the program
+};
+
+// The question panel as the result output sees it: a question that returns because the program is
+// ending was not answered, so it counts as "no" and nothing is written or reset behind it.
+class EndingAwareQuestions final : public WarningPanel {
+public:
+    EndingAwareQuestions(WarningPanel& panel, const bool& ending) : panel_(panel), ending_(ending) {}
+    std::string Ask(int kind) override {
+        std::string answer = panel_.Ask(kind);
+        return ending_ ? std::string("nn") : answer;
+    }
+    void ShowWarningTicks(bool check74, bool check76) override {
+        panel_.ShowWarningTicks(check74, check76);
+        if (TicksChanged)
+            TicksChanged(check74, check76);
+    }
+    std::function<void(bool, bool)> TicksChanged;
+
+private:
+    WarningPanel& panel_;
+    const bool& ending_;
 };
 
 class Program final : private EngineHooks, private DeviceHooks {
@@ -47,57 +87,109 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    RunContext& Context() { return ctx_; }
-    TimingEngine& Engine() { return engine_; }
-    DeviceLink& Link() { return link_; }
-    ResultOutput& Results() { return results_; }
-    ResultOptions& ResultSettings() { return resultOptions_; }
-    WarningState& Warnings() { return warnings_; }
-    SoundState& Sounds() { return sound_; }
-    SpeedPanel& Speed() { return speed_; }
-    ModuleSettings& Modules() { return modules_; }
+    // --- What the views read ------------------------------------------------------------------
+    const RunContext& Context() const { return ctx_; }
+    const FormState& Form() const { return form_; }
+    const ResultOptions& ResultSettings() const { return resultOptions_; }
+    const WarningState& Warnings() const { return warnings_; }
+    const SoundState& Sounds() const { return sound_; }
+    const SpeedPanel& Speed() const { return speed_; }
+    const ModuleSettings& Modules() const { return modules_; }
+    const ProgramFlags& Flags() const { return flags_; }
+    const TimeDisplay& LastTimeDisplay() const { return lastTime_; }
+    const ModulePreview& LastPreview() const { return lastPreview_; }
+    std::string StatusText() const;
+    // The control values as the settings store keeps them.
+    ProgramSettings CurrentSettings() const;
+
+    // --- Controls -----------------------------------------------------------------------------
+    // The Click of a check box that now shows `checked`; the box may refuse and clear itself.
+    void ClickCheck(CheckId id, bool checked); // may re-enter
+    void SelectRow(ListId id, int row);        // may re-enter
+    void SelectOption(OptionId id, int index);
+    void ClickButton(ButtonId id); // may re-enter
+    // A role label of a barrier: index 1 start, 2 stop, 3 split.
+    void ClickRoleLabel(Barrier barrier, int roleIndex);
+    // A click on row label Labrgnam(visibleRow) of the add-on list; the scroll bar Scr3.
+    void ClickAddonRow(int visibleRow);
+    void ScrollAddonList(int value);
+    // A right press on a LS-C role label.
+    void RightPressRoleLabelC();
+    // The Change of Text1 (typed text, already filtered by Text1Accepts).
+    void EditText1(const std::string& text);
+    // Enter in Text1.
+    void Text1Enter() { ClickButton(ButtonId::Command17); }
+    // Text1 swallows ";" and ",": they would break the fields of the export line.
+    static bool Text1Accepts(char32_t c) { return c != U';' && c != U','; }
+    // The space bar, seen by the window before any control.
+    void SpaceKey();
+    // A simulated barrier button "LS - A" .. "LS - C" pressed (index 0..2). May re-enter.
+    void PressDemoBarrier(int index);
+    // A right press on the display surfaces: the information dialog.
+    void ShowProgramInfo();
+    // The user dragged the window; minimised or restored.
+    void WindowMoved(std::int32_t left, std::int32_t top);
+    void WindowMinimisedChanged(bool minimised);
+    // Setting Check04/Check05 and the like from outside a click (settings, command line).
+    void SetWindowPosition(std::int32_t left, std::int32_t top);
+    void SetWindowHeight(std::int32_t height);
+    void SetAddonActive(const std::array<bool, kAddonSlots>& active);
+    void SetRemoteNames(const RemoteLinkNames& names);
+    void SetExportFolder(const std::string& folder);
+    void SetEventSounds(const std::array<SoundAssignment, kSoundEventRows>& sounds);
+    void SetFlags(const ProgramFlags& flags) { flags_ = flags; }
+    // The stored role flags as they stand; ClickRoleLabel(barrier, kRoleStartup) then repaints and
+    // resends each barrier.
+    void SetStoredBarrierRoles(const std::array<BarrierRole, 3>& roles) { ctx_.BarrierRoles = roles; }
+    // "+c" (or nothing chosen yet, -1); the stored port row is applied only without it.
+    void SelectDevicePort(int setting) { ctx_.DevicePortSetting = setting; }
+    // The first-start splash: shown, its bar counting up while nothing else runs, closed later.
+    void HoldFirstStartSplash(double seconds);
+    void CloseSplash() { ports_.View.CloseSplash(); }
+    void SetSpaceKeyControl(bool on) { ctx_.SpaceKeyControl = on; }
+    void SetNoWarnings(bool on) { warnings_.NoWarnings = on; }
+    void SetDemoAtStart();
+    void HideExitButton();
+    void HideDistanceChoice();
+    void SetMarqueeText(std::string text) { ctx_.MarqueeText = std::move(text); }
+    void SetWebAddress(std::string address) { webAddress_ = std::move(address); }
+    void SetRunState(RunState state) { ctx_.RunState = state; }
+    void InitSounds(std::string soundFolder, std::vector<std::string> soundFiles);
+    // The export folder and the dated file name of the start.
+    void SetExportFile(const std::string& folder, const std::string& fileName) {
+        results_.SetExportFile(folder, fileName);
+    }
+    // The program's one CP1252 converter (display modules, stored sound names, export records).
     Cp1252Codec& Codec() { return codec_; }
-    SoundPlayer& Player() { return ports_.Player; }
+    // Appends the export records off the UI thread; EndProgram drains it.
     ExportWriter& Exports() { return exports_; }
 
-    // Timer handlers.
+    // --- Timers -------------------------------------------------------------------------------
     void OnTimer1(); // may re-enter
     void OnTimer2();
     void OnTimer3();
 
+    // --- Start-up and the end -------------------------------------------------------------------
     // Demo mode switched on (CheckSP, or "+d" at start-up).
     void StartDemoMode();
-    // The layout for the current mode: timers, demo time base, panels; ends in a refresh.
+    // The layout for the current mode: add-on frames, window width, timers, demo time base.
     void ApplyPanelLayout() override;
-
-    // The tail of every speed computation: the result and the displays follow.
-    void AfterSpeedChange();
-    // Command6 "Pkt. +" (0) / "Pkt. -" (1). A points change computes the speed (with its result
-    // update) and then updates the result once more, so with "Auto Save" on it appends two records.
-    void PointsButton(int index);
+    // The main window appears; results may be saved and questions asked from now on.
+    void ShowMainWindow();
+    void SearchHardware() override { link_.SearchHardware(); }
+    // "X": the question whether to save the configuration, then the end. May re-enter.
+    void ClickExit();
+    // The end without a question and without saving (SIGTERM, "quit", a broken-off text link):
+    // ports closed, links ended, pending records written, then the process ends.
+    void EndProgram(int exitCode = 0);
+    bool Ending() const { return ending_; }
+    // A wait (search, question) is running: its code must not resume once the program ends.
+    bool InsideAWait() const { return link_.Searching() || ctx_.QuestionOpen; }
 
     // One full display refresh.
     void RefreshDisplay() override;
-
-    // The last refresh, for views that draw on their own schedule.
-    const TimeDisplay& LastTimeDisplay() const { return lastTime_; }
-    const ModulePreview& LastPreview() const { return lastPreview_; }
-    std::string StatusText() const;
-
     // A message box with the program's title.
     void ShowMessage(std::string_view text) { ports_.Messages.ShowMessage(text, "QRT701"); }
-
-    // Command32 "Gerätemanager".
-    void OpenDeviceManager() { ports_.View.OpenDeviceManager(table_); }
-
-    // Option2, Option3 or Combo12 changed: the display port follows, Label3 tells when it failed.
-    void ConfigureDisplayPort();
-    // A wait (search, question) lets events run; the program cannot end its loop from inside one.
-    bool InsideAWait() const { return link_.Searching() || ctx_.QuestionOpen; }
-
-    // Program exit: ports closed, every queued export record written (failures still give their
-    // message); nothing else saved here.
-    void Shutdown();
 
 private:
     // EngineHooks
@@ -108,20 +200,41 @@ private:
     bool CheckUnsavedWarnings(int mode) override;
     void Beep() override;
     void SetTimerInterval(TimerId timer, int milliseconds) override;
-    void SearchHardware() override;
     void RemoteLinkStep(int link, LinkStep step) override;
     void ClearSpeedResult() override;
     void HideDigitPosition(int position) override;
     void DemoBarrierHighlight(int barrier, bool on) override;
 
-    void ShowStatus();
-
     // DeviceHooks
     void StatusOverrideChanged() override;
     void HidePortChooser() override;
     void DisplayPortStateChanged() override;
+    void DeviceByteHandled() override { ShowIndicatorsIfChanged(); }
+
+    void ShowStatus();
+    void ShowForm();
+    void ShowIndicatorsIfChanged();
+    void AfterSpeedChange();
+    void PointsButton(int index);
+    void ClickTimeFormat(CheckId id, bool checked);
+    void OpenPanel(CheckId box, bool checked);
+    void ConfigureDisplayPort();
+    void ClickKonfig();
+    void Minimise();
+    void ChooseExportFile();
+    void ClickDemoWeiter();
+    void ClickHintWeiter();
+    void ClickLcdDemo();
+    void Focus(FocusTarget target);
+    void FocusText1IfRunPanelShown();
+    void FocusText3IfShown();
+    // Size and place changes: slide in small steps with events between them, or jump.
+    void ChangeWindow(const WindowGeometry& target);
+    void KeepInsideScreenHorizontally();
 
     PlatformPorts ports_;
+    bool ending_ = false;
+    EndingAwareQuestions questions_{ports_.Questions, ending_};
     PortTable table_;
     RunContext ctx_;
     ResultOptions resultOptions_;
@@ -137,6 +250,14 @@ private:
     ResultOutput results_;
     TimeDisplay lastTime_;
     ModulePreview lastPreview_;
+    Indicators shownIndicators_;
+    std::array<BarrierRole, 3> shownRoles_{};
+    bool shownRestart_ = false;
+    FormState form_;
+    ProgramFlags flags_;
+    std::string webAddress_;
+    bool windowShown_ = false;
+    int slideDepth_ = 0;
 };
 
 } // namespace qrt

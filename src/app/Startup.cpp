@@ -1,140 +1,134 @@
 #include "app/Startup.h"
 
-#include <cstdio>
-
 #include "config/ControlLists.h"
-#include "config/EngineSettingsTarget.h"
 #include "config/Folders.h"
 #include "config/Settings.h"
-#include "sound/EventSounds.h"
 #include "sound/SoundFiles.h"
 
 namespace qrt {
 
 namespace {
 
-// Hands the stored values to the program's controls, each with the reaction a user's change runs,
-// and records them, so the command line can be applied on top and the exit can store them again.
+CheckId ToCheck(CheckControl c) {
+    switch (c) {
+    case CheckControl::Check01:
+        return CheckId::Check01;
+    case CheckControl::Check02:
+        return CheckId::Check02;
+    case CheckControl::Check03:
+        return CheckId::Check03;
+    case CheckControl::Check04:
+        return CheckId::Check04;
+    case CheckControl::Check05:
+        return CheckId::Check05;
+    case CheckControl::Check06:
+        return CheckId::Check06;
+    case CheckControl::Check07:
+        return CheckId::Check07;
+    case CheckControl::Check08:
+        return CheckId::Check08;
+    case CheckControl::Check09:
+        return CheckId::Check09;
+    case CheckControl::Check10:
+        return CheckId::Check10;
+    case CheckControl::Check11:
+        return CheckId::Check11;
+    case CheckControl::Check12:
+        return CheckId::Check12;
+    case CheckControl::Check13:
+        return CheckId::Check13;
+    case CheckControl::Chksf201:
+        return CheckId::Chksf201;
+    case CheckControl::Chksf202:
+        return CheckId::Chksf202;
+    case CheckControl::Chksf203:
+        return CheckId::Chksf203;
+    case CheckControl::Chksf204:
+        return CheckId::Chksf204;
+    case CheckControl::Chksf301:
+        return CheckId::Chksf301;
+    }
+    return CheckId::Check01;
+}
+
+ListId ToList(ListControl c) {
+    switch (c) {
+    case ListControl::Combo1:
+        return ListId::Combo1;
+    case ListControl::Combo2:
+        return ListId::Combo2;
+    case ListControl::Combo3:
+        return ListId::Combo3;
+    case ListControl::Combo4:
+        return ListId::Combo4;
+    case ListControl::Combo5:
+        return ListId::Combo5;
+    case ListControl::Combo6:
+        return ListId::Combo6;
+    case ListControl::Combo7:
+        return ListId::Combo7;
+    case ListControl::Combo9:
+        return ListId::Combo9;
+    case ListControl::Combo10:
+        return ListId::Combo10;
+    case ListControl::Combo12:
+        return ListId::Combo12;
+    case ListControl::Cmbsf21:
+        return ListId::Cmbsf21;
+    case ListControl::Cmbsf22:
+        return ListId::Cmbsf22;
+    case ListControl::Cmbsf31:
+        return ListId::Cmbsf31;
+    }
+    return ListId::Combo1;
+}
+
+// Hands the stored values to the program's controls: each assignment runs the control's reaction,
+// as a user's change would, through the same calls the window and the console make.
 class ProgramTarget final : public SettingsRecorder {
 public:
-    ProgramTarget(Program& p, ProgramSettings start) : SettingsRecorder(std::move(start)), p_(p) {}
+    explicit ProgramTarget(Program& p) : p_(p) {}
 
+    void SetWindowPosition(std::int32_t left, std::int32_t top) override {
+        SettingsRecorder::SetWindowPosition(left, top);
+        p_.SetWindowPosition(left, top);
+    }
+    void SetBarrierRoles(const std::array<BarrierRole, 3>& roles) override {
+        SettingsRecorder::SetBarrierRoles(roles);
+        p_.SetStoredBarrierRoles(roles);
+    }
+    void RepaintBarrierRoles(Barrier barrier) override { p_.ClickRoleLabel(barrier, kRoleStartup); }
     void SetCheck(CheckControl control, int value) override {
         SettingsRecorder::SetCheck(control, value);
-        const bool on = value == 1;
-        auto& ctx = p_.Context();
-        auto& results = p_.ResultSettings();
-        switch (control) {
-        case CheckControl::Check04:
-            if (on)
-                ctx.TimeFormat = 0;
-            break;
-        case CheckControl::Check05:
-            if (on)
-                ctx.TimeFormat = 1;
-            break;
-        case CheckControl::Check06:
-            p_.Results().SetAutoSave(on);
-            break;
-        case CheckControl::Check08:
-            p_.Sounds().Check08 = on;
-            break;
-        case CheckControl::Check09:
-            results.Check09 = on;
-            break;
-        case CheckControl::Check10:
-            results.Check10 = on;
-            break;
-        case CheckControl::Check11:
-            results.Check11 = on;
-            break;
-        case CheckControl::Check12:
-            results.Check12 = on;
-            break;
-        case CheckControl::Check13:
-            results.Check13 = on;
-            break;
-        case CheckControl::Chksf201:
-            if (on)
-                ClickSpeedMode(ctx, p_.Speed(), 1, true);
-            break;
-        case CheckControl::Chksf202:
-            if (on)
-                ClickSpeedMode(ctx, p_.Speed(), 2, true);
-            break;
-        case CheckControl::Chksf203:
-            ClickSpeedUnit(ctx, p_.Speed(), on);
-            break;
-        default:
-            break; // window-only boxes (Vordergrund, second monitor) belong to the windows
-        }
+        p_.ClickCheck(ToCheck(control), value == 1);
     }
-
     void SelectRow(ListControl control, int row) override {
         SettingsRecorder::SelectRow(control, row);
-        auto& ctx = p_.Context();
-        switch (control) {
-        case ListControl::Combo5:
-            p_.ResultSettings().Combo5 = row;
-            break;
-        case ListControl::Combo9:
-            p_.Modules().DisplayCount = row;
-            break;
-        case ListControl::Combo10:
-            if (row >= 0 && row < 16)
-                ctx.DevicePortSetting = row + 1;
-            break;
-        case ListControl::Combo12:
-            ctx.DisplayPortNumber = row >= 0 && row < 16 ? row + 1 : 0;
-            p_.ConfigureDisplayPort();
-            break;
-        case ListControl::Cmbsf21:
-            p_.Speed().Cmbsf21 = row;
-            ClickDistanceList(ctx, p_.Speed());
-            p_.AfterSpeedChange();
-            break;
-        case ListControl::Cmbsf22:
-            p_.Speed().Cmbsf22 = row;
-            ClickDistanceList(ctx, p_.Speed());
-            p_.AfterSpeedChange();
-            break;
-        case ListControl::Cmbsf31:
-            p_.Speed().Cmbsf31 = row;
-            break;
-        default:
-            break; // the run-option lists went to the engine
-        }
+        p_.SelectRow(ToList(control), row);
     }
-
     void SelectOption(OptionControl control, int index) override {
         SettingsRecorder::SelectOption(control, index);
-        auto& ctx = p_.Context();
-        if (control == OptionControl::Option2)
-            ctx.DisplayPortMode = index == 1 ? 1 : 0;
-        else
-            ctx.DisplayPortBaud = index == 1 ? 1 : 0;
-        p_.ConfigureDisplayPort();
+        p_.SelectOption(control == OptionControl::Option2 ? OptionId::Option2 : OptionId::Option3, index);
     }
-
     void SetExportFolder(const std::string& folder, const std::string& path) override {
         SettingsRecorder::SetExportFolder(folder, path);
-        p_.Results().SetExportFolder(folder);
+        p_.SetExportFolder(folder);
     }
-
     void ShowMissingSound(const std::string& message) override {
         SettingsRecorder::ShowMissingSound(message);
         p_.ShowMessage(message); // a modal box; the next entry is read once it is closed
     }
-
     void SetEventSounds(const std::array<SoundAssignment, kSoundEventRows>& sounds) override {
         SettingsRecorder::SetEventSounds(sounds);
-        auto& events = p_.Sounds().Events;
-        for (std::size_t row = 0; row < sounds.size() && row < events.size(); ++row) {
-            if (!sounds[row].Assigned())
-                continue;
-            events[row].SoundFile = sounds[row].FileName;
-            events[row].Volume = std::to_string(sounds[row].Volume);
-        }
+        p_.SetEventSounds(sounds);
+    }
+    void SetAddonActive(const std::array<bool, kAddonSlots>& active) override {
+        SettingsRecorder::SetAddonActive(active);
+        p_.SetAddonActive(active);
+    }
+    void SetRemoteNames(const RemoteLinkNames& names) override {
+        SettingsRecorder::SetRemoteNames(names);
+        p_.SetRemoteNames(names);
     }
 
 private:
@@ -170,16 +164,17 @@ void ApplyChanged(const ProgramSettings& before, const ProgramSettings& after, S
 
 StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupInputs& in) {
     StartupOutcome out;
-    auto& ctx = program.Context();
 
+    // 1-2: the command line.
     out.Options = ScanCommandLine(in.CommandLine);
     out.Messages = out.Options.Messages;
 
+    // 3-4: folders and names; "DEMO" offered until a device answers.
     const StartupFolders folders =
         MakeStartupFolders(in.ProgramFolder, in.SoundFolderOverride, in.DocumentsFolder, in.Now);
-    program.Results().SetExportFile(folders.ExportFolder, folders.ExportFileName);
-    ctx.DemoOffered = true;
+    program.SetExportFile(folders.ExportFolder, folders.ExportFileName);
 
+    // 5: the first start writes the defaults and shows the splash for three seconds.
     SettingsEnvironment env;
     env.ScreenWidth = in.ScreenWidth;
     env.ScreenHeight = in.ScreenHeight;
@@ -188,36 +183,47 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
     env.SoundFolder = folders.SoundFolder;
     env.DevicePortSetting = out.Options.DevicePortSetting;
     out.FirstStart = PrepareFirstStart(store, env, in.Now.Hour, in.Now.Minute, in.Now.Second);
+    if (out.FirstStart)
+        program.HoldFirstStartSplash(kSplashSeconds);
 
-    const auto soundFiles = ListSoundFiles(folders.SoundFolder);
-    const ControlLists lists = InitControls(in.MakerAddress.empty() ? kDefaultMakerAddress : in.MakerAddress);
-    ctx.MarqueeText = lists.MarqueeText;
-    InitSoundState(program.Sounds(), folders.SoundFolder, soundFiles, program.Player());
+    // 6: lists and tables.
+    const std::string maker = ReadMakerAddress(store);
+    program.SetMarqueeText(InitControls(maker).MarqueeText);
+    program.SetWebAddress(maker);
+    program.InitSounds(folders.SoundFolder, ListSoundFiles(folders.SoundFolder));
 
-    ctx.DevicePortSetting = out.Options.DevicePortSetting; // "+c" wins; otherwise the stored row sets it
-    ProgramTarget programTarget(program, FirstStartSettings(env));
-    EngineSettingsTarget target(program.Engine(), programTarget);
+    // 7: the stored settings, each through its control's reaction ("+c" wins over the stored port).
+    program.SelectDevicePort(out.Options.DevicePortSetting);
+    ProgramTarget target(program);
     ApplySettings(store, env, program.Codec(), target);
 
-    ctx.RunState = RunState::Sfc;
-
-    ProgramSettings withCommandLine = programTarget.Settings();
+    // 8-21: the run state, then the command line over the settings.
+    program.SetRunState(RunState::Sfc);
+    ProgramSettings withCommandLine = target.Settings();
     out.Overrides = ApplyCommandLineOverrides(out.Options, withCommandLine);
-    if (out.Options.DemoAtStart) {
-        ctx.DemoMode = true;
-        ctx.DemoAtStart = true;
-    }
-    ctx.SpaceKeyControl = out.Options.SpaceKeyControl;
+    if (out.Options.DemoAtStart)
+        program.SetDemoAtStart();
     if (out.Options.NoStopButton)
-        program.Engine().SetStopButton(false);
-    program.Warnings().NoWarnings = out.Options.NoWarnings;
-    ApplyChanged(programTarget.Settings(), withCommandLine, target);
-    out.Settings = programTarget.Settings();
+        program.ClickCheck(CheckId::Check77, false);
+    program.SetWindowHeight(out.Overrides.WindowHeight);
+    program.SetFlags(
+        ProgramFlags{out.Options.InstantResize, out.Options.ExitWithoutQuestion,
+                     out.Overrides.TextRemote.has_value() || out.Overrides.DisplayRemote.has_value()});
+    program.SetSpaceKeyControl(out.Options.SpaceKeyControl);
+    program.SetNoWarnings(out.Options.NoWarnings);
+    if (out.Overrides.HideExitButton)
+        program.HideExitButton();
+    ApplyChanged(target.Settings(), withCommandLine, target);
+    if (out.Overrides.DistanceRemote)
+        program.HideDistanceChoice();
 
+    // 22-26: layout, the window, the splash closed, the first refresh and the search.
     program.ApplyPanelLayout();
-    program.ResultSettings().WindowShown = true; // the window is on screen from here on
+    program.ShowMainWindow();
+    if (out.FirstStart)
+        program.CloseSplash();
     program.RefreshDisplay();
-    program.Link().SearchHardware();
+    program.SearchHardware();
     return out;
 }
 

@@ -101,11 +101,15 @@ void DeviceLink::SearchHardware() {
             WaitWithEvents(pump_, kReopenPause);
         }
 
-        identSeen_ = false;
+        AwaitIdentification();
         if (devicePort_.Open(path, kDeviceBaud))
             devicePort_.Write(wire::ProbeCommand().Bytes());
-        WaitWithEvents(pump_, kReplyWait, [this] { return ctx_.DeviceConnected; });
+        WaitWithEvents(
+            pump_, kReplyWait, [this] { return ctx_.DeviceConnected; },
+            [this] { devicePort_.ReadPending(); });
+        awaitingIdent_ = false;
         if (!ctx_.DeviceConnected) {
+            DropHeldBytes();
             devicePort_.Close(); // a late reply is lost with the port; the next search asks again
             pump_.BusyWait(kAfterFailPause);
             continue;
@@ -140,6 +144,7 @@ void DeviceLink::Connected() {
     deviceHooks_.StatusOverrideChanged();
     engineHooks_.RefreshDisplay();
     SendConnectionSequence();
+    ReleaseHeldBytes();
     if (!devicePort_.IsOpen()) {
         // The port went away right after the reply, perhaps still inside the wait, where the error
         // state it caused was overwritten above by "nul": show the loss again so Timer1 reopens it.
@@ -156,11 +161,49 @@ void DeviceLink::SendConnectionSequence() {
 
 // --- Receive and port loss ------------------------------------------------------------------------
 
+void DeviceLink::AwaitIdentification() {
+    identSeen_ = false;
+    versionPending_ = false;
+    awaitingIdent_ = true;
+    DropHeldBytes();
+}
+
 void DeviceLink::DeviceByte(std::uint8_t byte) {
-    if (byte == wire::kIdentReport)
+    if (holding_) {
+        held_.push_back(byte);
+        return;
+    }
+    if (byte == wire::kIdentReport) {
         identSeen_ = true;
+        versionPending_ = awaitingIdent_;
+    } else if (versionPending_ && !wire::IsCommandByte(byte)) {
+        // The identification is complete with its version byte; what follows waits.
+        versionPending_ = false;
+        holding_ = true;
+    }
     if (engine_ != nullptr)
         engine_->HandleDeviceByte(byte);
+    deviceHooks_.DeviceByteHandled();
+}
+
+void DeviceLink::ReleaseHeldBytes() {
+    // Bytes that arrive while these are handled (the engine may let events run) join the queue
+    // behind them, so the order holds.
+    while (!held_.empty()) {
+        const std::uint8_t byte = held_.front();
+        held_.pop_front();
+        if (engine_ != nullptr)
+            engine_->HandleDeviceByte(byte);
+        deviceHooks_.DeviceByteHandled();
+    }
+    holding_ = false;
+    versionPending_ = false;
+}
+
+void DeviceLink::DropHeldBytes() {
+    held_.clear();
+    holding_ = false;
+    versionPending_ = false;
 }
 
 void DeviceLink::DevicePortFailed() {
@@ -192,10 +235,13 @@ void DeviceLink::Timer1Tick() {
 void DeviceLink::Reconnect() {
     reconnecting_ = true;
     engineHooks_.SetTimerInterval(TimerId::Timer1, 0);
-    identSeen_ = false;
+    AwaitIdentification();
     if (devicePort_.Open(table_.PathFor(ctx_.CurrentPort), kDeviceBaud)) {
         devicePort_.Write(wire::ProbeCommand().Bytes());
-        WaitWithEvents(pump_, kReplyWait, [this] { return identSeen_ || !devicePort_.IsOpen(); });
+        WaitWithEvents(
+            pump_, kReplyWait, [this] { return identSeen_ || !devicePort_.IsOpen(); },
+            [this] { devicePort_.ReadPending(); });
+        awaitingIdent_ = false;
         if (identSeen_ && devicePort_.IsOpen()) {
             // The device may have been powered off with its adapter: it needs its settings again.
             devicePortLost_ = false;
@@ -203,11 +249,15 @@ void DeviceLink::Reconnect() {
             ctx_.RunState = RunState::Nul;
             engineHooks_.RefreshDisplay();
             SendConnectionSequence();
+            ReleaseHeldBytes();
         } else {
+            DropHeldBytes();
             devicePort_.Close();
             // Ticks from a port that is closed again are no sign of life: they must not end "err".
             ctx_.ByteReceived = false;
         }
+    } else {
+        awaitingIdent_ = false;
     }
     engineHooks_.SetTimerInterval(TimerId::Timer1, kTimer1Connected);
     reconnecting_ = false;

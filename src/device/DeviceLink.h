@@ -17,6 +17,7 @@
 //                               display frames go out through link.SendDisplayFrame(content).
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,6 +43,8 @@ public:
     virtual void ApplyPanelLayout() = 0;
     // Label3Visible() changed outside ConfigureDisplayPort (the display port was lost).
     virtual void DisplayPortStateChanged() = 0;
+    // A received byte has been handled by the engine (indicators may have changed).
+    virtual void DeviceByteHandled() {}
 };
 
 class DeviceLink final : public DeviceLine {
@@ -106,6 +109,9 @@ private:
     };
 
     void DeviceByte(std::uint8_t byte);
+    void AwaitIdentification();
+    void ReleaseHeldBytes();
+    void DropHeldBytes();
     void DevicePortFailed();
     void DisplayPortFailed();
     void Connected();
@@ -128,6 +134,13 @@ private:
     bool searching_ = false;
     int searchPort_ = 0;     // port shown in the status while searching
     bool identSeen_ = false; // an identification arrived since the last probe
+    // While a probe waits for its answer, the bytes behind the identification (the device's
+    // first ticks, an early release button) are held until the connection sequence has run, so
+    // they meet the "nul" state of a connected device, in order and none lost.
+    bool awaitingIdent_ = false;
+    bool versionPending_ = false;
+    bool holding_ = false;
+    std::deque<std::uint8_t> held_;
     bool devicePortLost_ = false;
     bool reconnecting_ = false;
     int lostTicks_ = 0;

@@ -10,6 +10,9 @@
 //   event loop run; bytes that arrive meanwhile are delivered nested, still in order.
 // - When the port fails while open (adapter pulled, pty closed) the port closes itself and calls
 //   PortLost on the sink. Failures of Open or Write are reported by their result only.
+// - ReadPending() hands the sink at once what the system has already received but the event loop
+//   has not delivered yet. After a stall (a busy laptop, a stopped process) the loop may run timers
+//   first and the port's notifier only later; a wait calls this before it decides nothing came.
 // - Port objects live as long as the program: the owner never destroys one from inside one of its
 //   sink calls, it closes and reopens it instead.
 
@@ -34,6 +37,8 @@ public:
     virtual bool IsOpen() const = 0;
     // False when the bytes could not be handed to the port (closed or failed).
     virtual bool Write(std::span<const std::uint8_t> bytes) = 0;
+    // Delivers what already waits in the system's receive buffer (see the contract above).
+    virtual void ReadPending() = 0;
     // The sink gets every received byte and the loss of the port; null drops them.
     virtual void SetSink(SerialSink* sink) = 0;
 };

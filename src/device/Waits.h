@@ -8,15 +8,25 @@
 
 namespace qrt {
 
-// Lets events run until `seconds` have passed on the pump's clock or `done` holds. Events run at
-// least once, so a reply already waiting is always handled.
-inline void WaitWithEvents(EventPump& pump, double seconds, const std::function<bool()>& done = {}) {
+// Lets events run until `seconds` have passed on the pump's clock or `done` holds, and tells whether
+// `done` held. Events run at least once. When the deadline has passed, `drain` still takes what has
+// already arrived (a reply waiting in the port's buffer while the process was stalled arrived in
+// time, whatever the clock says), and `done` is asked once more.
+inline bool WaitWithEvents(EventPump& pump, double seconds, const std::function<bool()>& done = {},
+                           const std::function<void()>& drain = {}) {
     const double deadline = pump.NowSeconds() + seconds;
-    do {
+    for (;;) {
         pump.ProcessPendingEvents();
         if (done && done())
-            return;
-    } while (pump.NowSeconds() < deadline);
+            return true;
+        if (pump.NowSeconds() >= deadline)
+            break;
+    }
+    if (!drain)
+        return false;
+    drain();
+    pump.ProcessPendingEvents();
+    return done && done();
 }
 
 } // namespace qrt

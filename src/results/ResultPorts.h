@@ -45,10 +45,11 @@ public:
 class WarningPanel {
 public:
     virtual ~WarningPanel() = default;
-    // Shows the question in Lblreq, keeps the whole program running until "JA" or "NEIN" is
+    // Shows the question of the kind (1 reset without save, 2 save without text; the text is
+    // QuestionText(kind)) in Lblreq, keeps the whole program running until "JA" or "NEIN" is
     // clicked, hides the panel and returns the answer code of lblans ("jn", "jj", "nn" or "nj",
     // see AnswerCodeFor). Any other text counts as "no". May re-enter.
-    virtual std::string Ask(std::string_view question) = 0;
+    virtual std::string Ask(int kind) = 0;
     // The program changed the ticks of Check74 "Warnungen" and Check76 "Meldung NICHT wieder
     // anzeigen !"; the panel shows them without running their Click handlers again.
     virtual void ShowWarningTicks(bool check74, bool check76) = 0;

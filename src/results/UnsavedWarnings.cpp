@@ -67,7 +67,7 @@ bool CheckUnsavedWarnings(RunContext& ctx, WarningState& warnings, WarningPanel&
     std::string code;
     {
         QuestionScope scope(ctx, warnings);
-        code = panel.Ask(question);
+        code = panel.Ask(kind);
     }
     const bool yes = code.size() == 2 && code[0] == 'j' && (code[1] == 'j' || code[1] == 'n');
     if (code.size() == 2 && code[1] == 'j' && (code[0] == 'j' || code[0] == 'n')) {

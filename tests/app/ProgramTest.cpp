@@ -3,125 +3,11 @@
 
 #include "app/Program.h"
 
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <sstream>
-
 #include "app/ConsoleCommands.h"
-#include "app/Startup.h"
-#include "config/Settings.h"
-#include "config/SettingsCodec.h"
-#include "device/DeviceFakes.h"
-#include "results/ResultFakes.h"
+#include "app/ProgramFakes.h"
 
 namespace qrt::test_app {
 namespace {
-
-namespace fs = std::filesystem;
-using test_device::FakeDevice;
-using test_device::FakeMachine;
-using test_device::FakeSerialPort;
-
-struct FakeTimers : TimerControl {
-    std::map<TimerId, int> interval;
-    void SetInterval(TimerId t, int ms) override { interval[t] = ms; }
-};
-
-struct FakeView : ProgramView {
-    std::vector<std::string> states;
-    std::string status;
-    int layouts = 0;
-    bool Minimised() const override { return false; }
-    void ShowRefresh(const RefreshOutput& out) override {
-        states.emplace_back(out.Time.Trans13);
-        status = std::string(out.Status);
-    }
-    void HideDigitPosition(int) override {}
-    void DemoBarrierHighlight(int, bool) override {}
-    void Beep() override {}
-    void ApplyPanelLayout(bool) override { ++layouts; }
-    void HidePortChooser() override {}
-    void OpenDeviceManager(const PortTable&) override {}
-};
-
-struct FakeDesk : Clipboard, ResultClock, MessageSink, WarningPanel, ResultView, SoundPlayer {
-    std::string clipboard;
-    std::vector<std::string> messages, questions;
-    std::string answer = "jn";
-    void Clear() override { clipboard.clear(); }
-    void SetText(std::string_view t) override { clipboard = t; }
-    LocalDateTime Now() override { return {2024, 3, 5, 14, 7, 31}; }
-    void ShowMessage(std::string_view text, std::string_view) override { messages.emplace_back(text); }
-    std::string Ask(std::string_view q) override {
-        questions.emplace_back(q);
-        return answer;
-    }
-    void ShowWarningTicks(bool, bool) override {}
-    void ShowResultSaved() override {}
-    void SetVolume(int) override {}
-    void Play(const std::string&) override {}
-};
-
-struct ProgramFixture : ::testing::Test {
-    fs::path dir =
-        fs::temp_directory_path() / ("qrt701-app-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    FakeMachine machine;
-    FakeSerialPort devicePort{machine};
-    FakeSerialPort displayPort{machine};
-    FakeTimers timers;
-    FakeView view;
-    FakeDesk desk;
-    MemorySettingsStore store;
-    test_results::ManualDispatch ui;
-    std::unique_ptr<Program> program;
-
-    ProgramFixture() {
-        fs::create_directories(dir);
-        machine.devices["/dev/com5"] = FakeDevice{true, true, 0.02, 3};
-        machine.devices["/dev/com6"] = FakeDevice{true, false, 0.02, 0};
-        PortTable table(PortPlatform::Linux, [](const std::string& name) -> std::optional<std::string> {
-            if (name == "QRT701_COM5")
-                return "/dev/com5";
-            if (name == "QRT701_COM6")
-                return "/dev/com6";
-            return std::string("/dev/missing-") + name;
-        });
-        program = std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers, view,
-                                                          desk, desk, desk, desk, desk, desk, ui},
-                                            std::move(table));
-    }
-    ~ProgramFixture() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    StartupOutcome Start(const std::string& commandLine) {
-        StartupInputs in;
-        in.CommandLine = commandLine;
-        in.ProgramFolder = dir.string();
-        in.SoundFolderOverride = (dir / "sound").string();
-        in.DocumentsFolder = dir.string();
-        in.Now = desk.Now();
-        return RunStartup(*program, store, in);
-    }
-    void Feed(std::initializer_list<int> bytes) { devicePort.Receive(bytes); }
-    // A later start whose stored settings have "Auto Save" ticked.
-    void StoreAutoSave() {
-        PrepareFirstStart(store, SettingsEnvironment{}, 12, 0, 0);
-        ProgramSettings stored = FirstStartSettings(SettingsEnvironment{});
-        stored.Check06 = 1;
-        store.Set("data03", EncodeChecks(stored));
-    }
-    std::string ExportFile() {
-        program->Exports().Drain(); // every record handed over so far is on the disk
-        std::ifstream in(program->ResultSettings().ExportPath, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-};
 
 TEST_F(ProgramFixture, FirstStartConnectsWithoutWritingOrAsking) {
     const auto outcome = Start("+c05 cd00");
@@ -142,8 +28,7 @@ TEST_F(ProgramFixture, RunFromDeviceBytesEndsInTheExportFileWithAutoSave) {
     StoreAutoSave();
     Start("+c05 cd00 -w");
     ASSERT_EQ(program->Context().RunState, RunState::Nul);
-    program->Context().Text1 = "ANNA";
-    program->Engine().ConfirmText();
+    TypeText("ANNA");
     Feed({248, 0, 232, 4, 248, 10, 250, 13});
     for (int t = 20; t <= 90; t += 10)
         Feed({248, t});
@@ -155,7 +40,7 @@ TEST_F(ProgramFixture, RunFromDeviceBytesEndsInTheExportFileWithAutoSave) {
     EXPECT_TRUE(program->Context().ResultSaved);
     EXPECT_EQ(desk.clipboard.substr(0, 6), "ANNA  ");
     // The reset of a saved result asks nothing, and "-w" would not ask anyway.
-    program->Engine().ResetRun();
+    program->ClickButton(ButtonId::Command1);
     EXPECT_EQ(program->Context().RunState, RunState::Nul);
     EXPECT_TRUE(desk.questions.empty());
 }
@@ -166,13 +51,12 @@ TEST_F(ProgramFixture, RunFromDeviceBytesEndsInTheExportFileWithAutoSave) {
 TEST_F(ProgramFixture, ResetBeforeTheAutoSaveRecordIsDoneAsksAndLosesNothing) {
     StoreAutoSave();
     Start("+c05 cd00");
-    program->Context().Text1 = "ANNA";
-    program->Engine().ConfirmText();
+    TypeText("ANNA");
     Feed({248, 0, 232, 4, 248, 10, 250, 13, 248, 20, 251, 25});
     ASSERT_EQ(program->Context().RunState, RunState::Fin);
     EXPECT_FALSE(program->Context().ResultSaved); // the completions wait for the UI thread
     desk.answer = "jn";
-    program->Engine().ResetRun();
+    program->ClickButton(ButtonId::Command1);
     EXPECT_EQ(desk.questions, (std::vector<std::string>{"'Reset' ohne 'Save' ?"}));
     EXPECT_EQ(program->Context().RunState, RunState::Nul);
 
@@ -189,7 +73,7 @@ TEST_F(ProgramFixture, UnsavedResultAsksBeforeTheReset) {
     Feed({248, 0, 232, 4, 248, 10, 250, 13, 248, 20, 251, 25});
     ASSERT_EQ(program->Context().RunState, RunState::Fin);
     desk.answer = "nn";
-    program->Engine().ResetRun();
+    program->ClickButton(ButtonId::Command1);
     EXPECT_EQ(desk.questions.size(), 1u);
     EXPECT_EQ(program->Context().RunState, RunState::Fin);
 }
@@ -216,9 +100,8 @@ TEST_F(ProgramFixture, FramesGoToTheDevicePortOrToTheDisplayPort) {
     EXPECT_EQ(bytes[1], 2);
     EXPECT_EQ(bytes.back(), 3);
 
-    program->Context().DisplayPortMode = 1;
-    program->Context().DisplayPortNumber = 6;
-    program->Link().ConfigureDisplayPort();
+    program->SelectOption(OptionId::Option2, 1);
+    program->SelectRow(ListId::Combo12, 5); // COM 6
     program->RefreshDisplay();
     EXPECT_TRUE(devicePort.Take("/dev/com5").empty());
     const auto onDisplay = displayPort.Take("/dev/com6");
@@ -244,8 +127,7 @@ namespace {
 TEST_F(ProgramFixture, PointsChangeWithAutoSaveAppendsTwoRecords) {
     StoreAutoSave();
     Start("+c05 cd00 -w");
-    program->Context().Text1 = "BOB";
-    program->Engine().ConfirmText(); // one record (Auto Save), before the run
+    TypeText("BOB"); // one record (Auto Save), before the run
     Feed({248, 0, 232, 4, 248, 10, 250, 13, 248, 20, 251, 25});
     ASSERT_EQ(program->Context().RunState, RunState::Fin);
     auto records = [&] {
@@ -256,8 +138,8 @@ TEST_F(ProgramFixture, PointsChangeWithAutoSaveAppendsTwoRecords) {
         return n;
     };
     const auto beforePoints = records();
-    program->Speed().Cmbsf31 = 4; // "5 sec"
-    program->PointsButton(0);
+    program->SelectRow(ListId::Cmbsf31, 4); // "5 sec"
+    program->ClickButton(ButtonId::Command6_0);
     EXPECT_EQ(program->Context().Points, 5);
     EXPECT_EQ(records(), beforePoints + 2);
     EXPECT_NE(ExportFile().find("BOB   ;000012;000500;"), std::string::npos) << ExportFile();
@@ -270,11 +152,10 @@ namespace qrt::test_app {
 namespace {
 
 TEST_F(ProgramFixture, MissingStoredSoundIsReportedOnceInAMessageBox) {
-    Cp1252Codec codec;
     ProgramSettings stored = FirstStartSettings(SettingsEnvironment{});
     stored.Sounds[3] = SoundAssignment{"gone.wav", 80};
     store.Set("data00", "120000");
-    store.Set("data06", EncodeStoredSounds(stored.Sounds, 0, 13, codec));
+    store.Set("data06", EncodeStoredSounds(stored.Sounds, 0, 13, program->Codec()));
     const auto outcome = Start("+c05");
     ASSERT_EQ(desk.messages.size(), 1u);
     EXPECT_NE(desk.messages[0].find("Kann Klang f"), std::string::npos) << desk.messages[0];

@@ -34,6 +34,17 @@ struct FakePump : EventPump {
     void ProcessPendingEvents() override {
         ++processCalls;
         now += kStep;
+        RunDue();
+        if (onProcess)
+            onProcess();
+    }
+    // The process stood still: time passed and what fell due meanwhile happened (bytes reached the
+    // system's buffers), but nothing of the program ran.
+    void Stall(double seconds) {
+        now += seconds;
+        RunDue();
+    }
+    void RunDue() {
         for (;;) {
             auto due = std::find_if(scheduled.begin(), scheduled.end(),
                                     [&](auto& e) { return e.first <= now + 1e-9; });
@@ -43,8 +54,6 @@ struct FakePump : EventPump {
             scheduled.erase(due);
             f();
         }
-        if (onProcess)
-            onProcess();
     }
     void BusyWait(double seconds) override { now += seconds; }
     double NowSeconds() override { return now; }
@@ -56,6 +65,7 @@ struct FakeDevice {
     bool answers = false;
     double replyDelay = 0.02;
     int version = 17;
+    std::vector<int> afterReply; // bytes that arrive in the same read as the identification
 };
 
 struct FakeMachine {
@@ -63,6 +73,9 @@ struct FakeMachine {
     std::map<std::string, FakeDevice> devices;
     std::map<std::string, int> probes; // 255 written, per path
     std::set<std::string> held;        // ports are opened exclusively, as serial ports are
+    // The event loop never gets round to the port's notifier (timers first after a stall): received
+    // bytes stay in the system's buffer until ReadPending takes them.
+    bool notifierStarved = false;
     const FakeDevice* Find(const std::string& path) const {
         auto it = devices.find(path);
         return it == devices.end() || !it->second.present ? nullptr : &it->second;
@@ -88,6 +101,7 @@ public:
         if (open_)
             machine_.held.erase(path_);
         open_ = false;
+        pending_.clear();
     }
     bool IsOpen() const override { return open_; }
     bool Write(std::span<const std::uint8_t> bytes) override {
@@ -104,17 +118,27 @@ public:
                 continue;
             // The reply only reaches the program while this opening lasts: reopening clears the buffer.
             const int session = session_;
-            const auto version = static_cast<std::uint8_t>(device->version);
-            machine_.pump.At(machine_.pump.now + device->replyDelay, [this, session, version] {
-                if (open_ && session == session_)
-                    Receive({255, version});
+            std::vector<int> reply{255, device->version};
+            reply.insert(reply.end(), device->afterReply.begin(), device->afterReply.end());
+            machine_.pump.At(machine_.pump.now + device->replyDelay, [this, session, reply] {
+                if (!open_ || session != session_)
+                    return;
+                if (machine_.notifierStarved)
+                    pending_.insert(pending_.end(), reply.begin(), reply.end());
+                else
+                    Receive(reply);
             });
         }
         return true;
     }
     void SetSink(SerialSink* sink) override { sink_ = sink; }
+    void ReadPending() override {
+        ++readPendingCalls;
+        Receive(std::exchange(pending_, {}));
+    }
 
-    void Receive(std::initializer_list<int> bytes) {
+    void Receive(std::initializer_list<int> bytes) { Receive(std::vector<int>(bytes)); }
+    void Receive(const std::vector<int>& bytes) {
         for (int b : bytes)
             if (open_ && sink_ != nullptr)
                 sink_->OnByte(static_cast<std::uint8_t>(b));
@@ -132,6 +156,7 @@ public:
 
     std::vector<std::string> opens;
     std::map<std::string, std::vector<std::uint8_t>> written;
+    int readPendingCalls = 0;
 
 private:
     FakeMachine& machine_;
@@ -140,6 +165,7 @@ private:
     std::string path_;
     int baud_ = 0;
     int session_ = 0;
+    std::vector<int> pending_;
 };
 
 // Status texts of the run states this link produces, as the main window shows them.
@@ -169,6 +195,7 @@ struct Hooks : EngineHooks, DeviceHooks {
     int layouts = 0;
     bool picture7Visible = true;
     int displayPortChanges = 0;
+    int beeps = 0;
 
     void ShowLabstate() { labstate = link->StatusOverride().value_or(StateText(ctx->RunState)); }
 
@@ -181,7 +208,7 @@ struct Hooks : EngineHooks, DeviceHooks {
     void PlayEventSound(int) override {}
     void PlayCountdownSound(int) override {}
     bool CheckUnsavedWarnings(int) override { return true; }
-    void Beep() override {}
+    void Beep() override { ++beeps; }
     void SetTimerInterval(TimerId t, int ms) override {
         timer[t] = ms;
         timerCalls.emplace_back(t, ms);
@@ -227,7 +254,7 @@ struct LinkHarness {
     }
     static std::string Com(int n) { return PortTable::DefaultPath(PortPlatform::Linux, n); }
     FakeDevice& Silent(int com) { return machine.devices[Com(com)] = FakeDevice{}; }
-    FakeDevice& Device(int com) { return machine.devices[Com(com)] = FakeDevice{true, true, 0.02, 17}; }
+    FakeDevice& Device(int com) { return machine.devices[Com(com)] = FakeDevice{true, true, 0.02, 17, {}}; }
     // The program's Timer1 handler.
     void Timer1() {
         link.Timer1Tick();

@@ -319,5 +319,90 @@ TEST(SearchHardware, PortLostRightAfterTheAnswerShowsTheErrorAndIsReopened) {
     EXPECT_EQ(h.ctx.RunState, RunState::Nul);
 }
 
+// A stalled program (a loaded laptop, SIGSTOP) wakes up past the deadline of the reply wait with
+// the answer already in the port's buffer, while the event loop serves its timers first.
+TEST(SearchHardware, ReplyWaitingInTheBufferAfterAStallStillConnects) {
+    LinkHarness h;
+    h.Device(4);
+    h.ctx.DevicePortSetting = 4;
+    h.machine.notifierStarved = true;
+    bool stalled = false;
+    h.machine.pump.onProcess = [&] {
+        if (!stalled && h.machine.probes[LinkHarness::Com(4)] > 0) {
+            stalled = true;
+            h.machine.pump.Stall(1.0); // far past the 0.3 s wait; the answer is in the buffer
+        }
+    };
+
+    h.link.SearchHardware();
+
+    EXPECT_TRUE(stalled);
+    EXPECT_GT(h.devicePort.readPendingCalls, 0);
+    EXPECT_TRUE(h.ctx.DeviceConnected);
+    EXPECT_EQ(h.ctx.RunState, RunState::Nul);
+    EXPECT_TRUE(h.devicePort.IsOpen());
+}
+
+TEST(SearchHardware, EmptyBufferAfterTheWaitStillCountsAsSilent) {
+    LinkHarness h;
+    h.Silent(4);
+    h.ctx.DevicePortSetting = 4;
+    h.machine.notifierStarved = true;
+
+    h.link.SearchHardware();
+
+    EXPECT_FALSE(h.ctx.DeviceConnected);
+    EXPECT_EQ(h.ctx.RunState, RunState::Sfc);
+    EXPECT_FALSE(h.devicePort.IsOpen());
+}
+
+// The device's first ticks and an early release button come in the same read as its
+// identification: they are handled after the connection sequence, in order, none lost.
+TEST(SearchHardware, BytesBehindTheIdentificationMeetTheConnectedDevice) {
+    LinkHarness h;
+    h.Device(2).afterReply = {248, 30, 232, 4, 248, 40};
+    h.ctx.DevicePortSetting = 2;
+    h.machine.notifierStarved = true; // all of it arrives in one read
+
+    h.link.SearchHardware();
+
+    EXPECT_TRUE(h.ctx.DeviceConnected);
+    EXPECT_EQ(h.ctx.HardwareVersion, 17);
+    EXPECT_EQ(h.ctx.RunState, RunState::Fre) << "the release button was taken, not refused";
+    EXPECT_EQ(h.hooks.beeps, 0);
+    EXPECT_EQ(h.ctx.LastTickValue, 40);
+    const auto sent = h.devicePort.Take(LinkHarness::Com(2));
+    ASSERT_GE(sent.size(), 11u);
+    EXPECT_EQ(Bytes(sent.begin(), sent.begin() + 11), (Bytes{255, 240, 0, 241, 0, 232, 1, 238, 1, 233, 0}))
+        << "the connection sequence goes out before the held bytes are handled";
+}
+
+TEST(DeviceLink, ReconnectAfterAStallTakesTheBufferedReplyAndTheBytesBehindIt) {
+    LinkHarness h;
+    h.Device(2);
+    h.ctx.DevicePortSetting = 2;
+    h.link.SearchHardware();
+    ASSERT_TRUE(h.ctx.DeviceConnected);
+    h.devicePort.Lose();
+    ASSERT_EQ(h.ctx.RunState, RunState::Err);
+
+    h.Device(2).afterReply = {232, 4};
+    h.machine.notifierStarved = true;
+    bool stalled = false;
+    h.machine.pump.onProcess = [&] {
+        if (!stalled && h.devicePort.IsOpen()) {
+            stalled = true;
+            h.machine.pump.Stall(1.0);
+        }
+    };
+    for (int i = 0; i < 4; ++i)
+        h.Timer1();
+
+    EXPECT_TRUE(stalled);
+    EXPECT_FALSE(h.link.DevicePortLost());
+    EXPECT_EQ(h.ctx.RunState, RunState::Fre);
+    EXPECT_EQ(h.hooks.beeps, 0);
+}
+
 } // namespace
 } // namespace qrt::test_device

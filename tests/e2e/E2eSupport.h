@@ -107,6 +107,17 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    // The reader of the child's standard output goes away (a "| head -1").
+    void CloseOutput() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+        eof_ = true;
+    }
+    void Signal(int signal) const {
+        if (pid_ > 0 && !exited_)
+            ::kill(pid_, signal);
+    }
 
     // Types a line on the child's standard input.
     void Type(const std::string& line) {
@@ -182,7 +193,10 @@ public:
                 status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
                 return status_;
             }
-            ReadLine(0.02); // keep the pipe drained
+            if (fd_ >= 0)
+                ReadLine(0.02); // keep the pipe drained
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);

@@ -72,6 +72,45 @@ tick 2
     EXPECT_EQ(program.Process().Terminate(), 0);
 }
 
+// A laptop that stalls for a second while the program waits for the device's answer: the answer
+// and the start of the session wait in the port's buffer; the program takes them all when it wakes.
+TEST(ProgramWithDevice, StalledDuringTheSearchStillConnectsAndTimesTheSession) {
+    TempDir dir;
+    Device device(dir, "dev", "wait-probe\ntick 2\nbutton 4\ntick 1\na 3\ntick 5\nc 4\ntick 3\nb 7\ntick 2\n",
+                  {"--step", "--reply-delay", "0.1"});
+    Program program(dir, {"+c05", "cd00", "dc1"}, {{5, device.Path()}});
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (device.Log().find("Probe") == std::string::npos && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_NE(device.Log().find("Probe"), std::string::npos) << device.Log();
+    program.Process().Signal(SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    program.Process().Signal(SIGCONT);
+
+    auto fin = program.WaitFor("^fin ", 10);
+    ASSERT_TRUE(fin) << program.Process().Transcript() << device.Log();
+    EXPECT_NE(fin->find("0.84"), std::string::npos) << *fin;
+    EXPECT_EQ(program.Process().Transcript().find("\a"), std::string::npos) << "nothing refused";
+    EXPECT_EQ(program.Process().Terminate(), 0);
+}
+
+// Nobody reads the display lines any more: the program goes on timing and ends cleanly.
+TEST(ProgramWithDevice, ClosedStandardOutputEndsOnlyTheOutput) {
+    TempDir dir;
+    Device device(dir, "dev", "");
+    Program program(dir, {"+c05", "cd00"}, {{5, device.Path()}});
+    ASSERT_TRUE(program.WaitFor("^nul ", 10)) << program.Process().Transcript();
+    program.Process().CloseOutput();
+    for (const char* line : {"freigabe", "start", "stopp", "reset", "freigabe"}) {
+        program.Process().Type(line);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    const auto before = WithoutFrames(device.BytesFromPc()).size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(program.Process().Terminate(), 0) << "not ended by SIGPIPE";
+    EXPECT_GT(before, 11u) << "state reports kept going out after the output was gone";
+}
+
 TEST(ProgramWithDevice, SearchSkipsSilentPortsAndFindsTheDeviceOnCom5) {
     TempDir dir;
     std::map<int, std::string> ports;

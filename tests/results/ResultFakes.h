@@ -13,6 +13,7 @@
 #include "results/ExportWriter.h"
 #include "results/ResultPorts.h"
 #include "results/UiDispatch.h"
+#include "results/UnsavedWarnings.h"
 
 namespace qrt::test_results {
 
@@ -52,8 +53,8 @@ struct ScriptedPanel final : WarningPanel {
     std::vector<std::string> Asked;
     std::vector<std::pair<bool, bool>> TicksShown;
     std::function<void()> WhileOpen;
-    std::string Ask(std::string_view question) override {
-        Asked.emplace_back(question);
+    std::string Ask(int kind) override {
+        Asked.emplace_back(QuestionText(kind));
         if (WhileOpen)
             WhileOpen();
         if (Asked.size() > Answers.size())

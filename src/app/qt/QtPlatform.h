@@ -1,19 +1,15 @@
 #pragma once
-// Qt adapters of the program's platform ports: timers, the event pump, and the headless console
-// view with its message and question answers.
+// Qt adapters of the program's platform ports shared by both front ends: the timers, the event
+// pump and the end of the process.
 
 #include <array>
-#include <cstdio>
 #include <functional>
-#include <string>
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
 #include "app/ProgramPorts.h"
-#include "results/ResultPorts.h"
 
 namespace qrt {
 
@@ -37,56 +33,27 @@ public:
     void ProcessPendingEvents() override;
     void BusyWait(double seconds) override;
     double NowSeconds() override;
+    // How many ProcessPendingEvents calls are running right now (a wait is under way).
+    int Depth() const { return depth_; }
 
 private:
     QElapsedTimer clock_;
+    int depth_ = 0;
 };
 
-// Writes to stdout what the displays show: one line when the phase, the status or the shown time
-// changes (while the time runs: once a second), so a run can be followed in a terminal.
-class ConsoleView final : public ProgramView {
+// Ends the process. From the main loop it leaves the loop, so the program returns from main; from
+// inside a wait (a question's nested loop, a search letting events run) it ends at once, since
+// leaving the loop would let the waiting code go on as if it had been answered.
+class QtProcessControl final : public ProcessControl {
 public:
-    explicit ConsoleView(std::FILE* out) : out_(out) {}
-    bool Minimised() const override { return false; }
-    void ShowRefresh(const RefreshOutput& out) override;
-    void HideDigitPosition(int) override {}
-    void DemoBarrierHighlight(int, bool) override {}
-    void Beep() override;
-    void ApplyPanelLayout(bool demoMode) override;
-    void HidePortChooser() override {}
-    void OpenDeviceManager(const PortTable& table) override;
-
-    static std::string DigitsText(const TimeDisplay& t);
+    explicit QtProcessControl(const QtEventPump& pump) : pump_(pump) {}
+    void EndProcess(int exitCode) override;
+    // Whether the last EndProcess left the main loop (false before any).
+    bool Ended() const { return ended_; }
 
 private:
-    std::FILE* out_;
-    std::string lastLine_;
-    std::string lastKey_;
-};
-
-// Message boxes and questions without a window: messages go to standard error. At a terminal a
-// question waits for "ja" or "nein" (with "!": do not ask again) while the program runs on;
-// otherwise it is answered so that nothing is lost: a reset keeps an unsaved result, a result
-// without a text is saved all the same.
-class ConsoleDialogs final : public MessageSink, public WarningPanel, public ResultView {
-public:
-    ConsoleDialogs(std::FILE* out, bool interactive) : out_(out), interactive_(interactive) {}
-    void ShowMessage(std::string_view text, std::string_view title) override;
-    std::string Ask(std::string_view question) override;
-    void ShowWarningTicks(bool, bool) override {}
-    void ShowResultSaved() override;
-
-    // A typed line while a question waits; false when no question waits or the line is no answer.
-    bool Answer(const std::string& line);
-    bool Waiting() const { return loop_ != nullptr; }
-    // Standard input has ended: waiting questions take their default answer.
-    void InputEnded();
-
-private:
-    std::FILE* out_;
-    bool interactive_;
-    QEventLoop* loop_ = nullptr;
-    std::string answer_;
+    const QtEventPump& pump_;
+    bool ended_ = false;
 };
 
 } // namespace qrt

@@ -58,6 +58,15 @@ bool QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+void QtSerialPort::ReadPending() {
+    if (!IsOpen())
+        return;
+    // A zero wait reads what the descriptor holds right now and emits readyRead for it; bytes
+    // already in QSerialPort's own buffer are handed over as well.
+    port_.waitForReadyRead(0);
+    ReadAvailable();
+}
+
 void QtSerialPort::ReadAvailable() {
     // One byte at a time from the port's buffer: when the sink lets events run and more bytes come
     // in meanwhile, they join the same buffer behind the ones still waiting here, so the order holds.

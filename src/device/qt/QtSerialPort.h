@@ -20,6 +20,7 @@ public:
     void Close() override;
     bool IsOpen() const override;
     bool Write(std::span<const std::uint8_t> bytes) override;
+    void ReadPending() override;
     void SetSink(SerialSink* sink) override { sink_ = sink; }
 
     // The system's text for the last failure, for diagnostics only.

@@ -8,7 +8,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
+#include "app/console/ConsoleFrontEnd.h"
 #include "results/UnsavedWarnings.h"
 
 namespace qrt {
@@ -52,10 +55,55 @@ TEST(ConsoleDialogs, WithoutATerminalNothingIsLost) {
     App();
     std::FILE* sink = std::tmpfile();
     ConsoleDialogs dialogs(sink, false);
-    EXPECT_EQ(dialogs.Ask(QuestionText(kResetQuestion)), "nn"); // the unsaved result stays
-    EXPECT_EQ(dialogs.Ask(QuestionText(kTextQuestion)), "jn");  // saved without a text
+    EXPECT_EQ(dialogs.Ask(kResetQuestion), "nn"); // the unsaved result stays
+    EXPECT_EQ(dialogs.Ask(kTextQuestion), "jn");  // saved without a text
     EXPECT_FALSE(dialogs.Answer("ja"));
     std::fclose(sink);
+}
+
+// From the main loop the end leaves the loop, so main returns and everything is torn down in order.
+TEST(QtProcessControl, FromTheMainLoopTheLoopEnds) {
+    App();
+    QtEventPump pump;
+    QtProcessControl process(pump);
+    QTimer::singleShot(0, [&] { process.EndProcess(4); });
+    EXPECT_EQ(QCoreApplication::exec(), 4);
+    EXPECT_TRUE(process.Ended());
+}
+
+// Inside a wait the end is immediate: leaving the loops would let the waiting code go on as if it
+// had been answered.
+TEST(QtProcessControlDeathTest, InsideANestedLoopNothingResumes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            App();
+            QtEventPump pump;
+            QtProcessControl process(pump);
+            QTimer::singleShot(0, [&] {
+                QEventLoop question;
+                QTimer::singleShot(0, [&] { process.EndProcess(3); });
+                question.exec();
+                std::exit(99); // the question's caller resumed
+            });
+            QCoreApplication::exec();
+            std::exit(98);
+        },
+        ::testing::ExitedWithCode(3), "");
+    EXPECT_EXIT(
+        {
+            App();
+            QtEventPump pump;
+            QtProcessControl process(pump);
+            QTimer::singleShot(0, [&] {
+                QTimer::singleShot(0, [&] { process.EndProcess(5); });
+                pump.ProcessPendingEvents(); // a search letting events run
+                std::exit(99);
+            });
+            QCoreApplication::exec();
+            std::exit(98);
+        },
+        ::testing::ExitedWithCode(5), "");
 }
 
 } // namespace

@@ -139,6 +139,20 @@ TEST_F(QtSerialPortTest, OrderHoldsWhenTheSinkLetsEventsRun) {
     EXPECT_EQ(sink.bytes, (Bytes{1, 2, 3, 4}));
 }
 
+TEST_F(QtSerialPortTest, ReadPendingHandsOverWhatArrivedWithoutTheEventLoop) {
+    pty.Send({255, 12, 248, 30});
+    // Wait for the bytes to reach the slave side without letting the event loop deliver them.
+    pollfd p{::open(pty.slavePath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK), POLLIN, 0};
+    ASSERT_GE(p.fd, 0);
+    ASSERT_GT(::poll(&p, 1, 3000), 0);
+    ::close(p.fd);
+    ASSERT_TRUE(sink.bytes.empty());
+
+    port.ReadPending();
+
+    EXPECT_EQ(sink.bytes, (Bytes{255, 12, 248, 30}));
+}
+
 TEST_F(QtSerialPortTest, WritesReachTheOtherEndUnchanged) {
     const Bytes sent = {255, 240, 7, 17, 19, 10, 13, 239, 2, 3};
     ASSERT_TRUE(port.Write(sent));

@@ -1,4 +1,4 @@
-#include "app/qt/ConsoleInput.h"
+#include "app/console/ConsoleInput.h"
 
 #include <unistd.h>
 

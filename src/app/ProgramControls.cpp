@@ -1,0 +1,460 @@
+// The reactions of the main window's controls: what a click on a box, a list, an option or a
+// button does, with the focus it leaves behind.
+
+#include "app/Program.h"
+#include "config/ControlLists.h"
+#include "display/ModuleContent.h"
+#include "sound/EventSounds.h"
+
+namespace qrt {
+
+namespace {
+
+// Rows of each list (ListId order); a row outside its list counts as the first.
+constexpr std::array<int, kListCount> kListRows = {
+    kCombo1Rows, kCombo2Rows,  kCombo3Rows,  kCombo4Rows,  kCombo5Rows,  kCombo6Rows, kCombo7Rows,
+    kCombo9Rows, kComPortRows, kComPortRows, kCmbsf21Rows, kCmbsf22Rows, kCmbsf31Rows};
+
+bool MayHaveNoRow(ListId id) {
+    return id == ListId::Combo10 || id == ListId::Combo12 || id == ListId::Combo5;
+}
+
+} // namespace
+
+// --- Focus --------------------------------------------------------------------------------------
+
+void Program::Focus(FocusTarget target) {
+    ports_.View.Focus(target);
+}
+
+void Program::FocusText1IfRunPanelShown() {
+    // The run panel PicA is covered while one of the panels is open.
+    if (!form_.PicB && !form_.PicC && !form_.PicD)
+        Focus(FocusTarget::Text1);
+}
+
+void Program::FocusText3IfShown() {
+    if (form_.PicB)
+        Focus(FocusTarget::Text3);
+}
+
+// --- Check boxes --------------------------------------------------------------------------------
+
+void Program::ClickCheck(CheckId id, bool checked) {
+    CheckBoxState& box = form_.Check(id);
+    if (!box.Enabled && windowShown_)
+        return;
+    box.Value = checked;
+    switch (id) {
+    case CheckId::Check01: // "Vordergrund": the view keeps the window on top while it is ticked
+        FocusText1IfRunPanelShown();
+        break;
+    case CheckId::Check02:
+        engine_.SetAutoReset(checked);
+        FocusText1IfRunPanelShown();
+        break;
+    case CheckId::Check03:
+        engine_.SetAutoRelease(checked);
+        FocusText1IfRunPanelShown();
+        break;
+    case CheckId::Check04:
+    case CheckId::Check05:
+        ClickTimeFormat(id, checked);
+        break;
+    case CheckId::Check06:
+        results_.SetAutoSave(checked);
+        FocusText1IfRunPanelShown();
+        break;
+    case CheckId::Check07:
+        // Stays off while a barrier starts together with stop or split.
+        engine_.SetRestart(checked);
+        box.Value = ctx_.RestartEnabled;
+        FocusText1IfRunPanelShown();
+        break;
+    case CheckId::Check08:
+        sound_.Check08 = checked;
+        break;
+    case CheckId::Check09:
+        resultOptions_.Check09 = checked;
+        FocusText3IfShown();
+        break;
+    case CheckId::Check10:
+        resultOptions_.Check10 = checked;
+        FocusText3IfShown();
+        break;
+    case CheckId::Check11:
+        resultOptions_.Check11 = checked;
+        FocusText3IfShown();
+        break;
+    case CheckId::Check12:
+        resultOptions_.Check12 = checked;
+        FocusText3IfShown();
+        break;
+    case CheckId::Check13:
+        resultOptions_.Check13 = checked;
+        break;
+    case CheckId::Check70:
+    case CheckId::Check71:
+    case CheckId::CheckSD:
+        OpenPanel(id, checked);
+        break;
+    case CheckId::Check73:
+        Focus(FocusTarget::Text1);
+        break;
+    case CheckId::Check75:
+        // The display remote needs at least two displays.
+        if (checked && modules_.DisplayCount < 2)
+            box.Value = false;
+        Focus(FocusTarget::Text1);
+        break;
+    case CheckId::Check74:
+        ClickCheck74(warnings_, checked);
+        form_.Check(CheckId::Check76).Value = warnings_.Check76;
+        break;
+    case CheckId::Check76:
+        warnings_.Check76 = checked;
+        break;
+    case CheckId::Check77:
+        engine_.SetStopButton(checked);
+        break;
+    case CheckId::Check78:
+        if (checked)
+            form_.Check(CheckId::Check79).Value = false;
+        Focus(FocusTarget::Text1);
+        break;
+    case CheckId::Check79:
+        if (checked)
+            form_.Check(CheckId::Check78).Value = false;
+        break;
+    case CheckId::CheckSP:
+        // Demo mode cannot be switched off again; unticking does nothing.
+        if (checked && !ctx_.DemoMode)
+            StartDemoMode();
+        break;
+    case CheckId::Chksf201:
+    case CheckId::Chksf202:
+        ClickSpeedMode(ctx_, speed_, id == CheckId::Chksf201 ? 1 : 2, checked);
+        form_.Check(CheckId::Chksf201).Value = speed_.Chksf201;
+        form_.Check(CheckId::Chksf202).Value = speed_.Chksf202;
+        AfterSpeedChange();
+        break;
+    case CheckId::Chksf203:
+        FocusText1IfRunPanelShown();
+        ClickSpeedUnit(ctx_, speed_, checked);
+        AfterSpeedChange();
+        break;
+    case CheckId::Chksf204:
+        FocusText1IfRunPanelShown();
+        RefreshDisplay();
+        break;
+    case CheckId::Chksf301:
+        FocusText1IfRunPanelShown();
+        if (ctx_.RunState != RunState::Run && ctx_.RunState != RunState::Pre)
+            RefreshDisplay();
+        break;
+    case CheckId::Count:
+        break;
+    }
+    ShowForm();
+    ShowIndicatorsIfChanged();
+}
+
+void Program::ClickTimeFormat(CheckId id, bool checked) {
+    FocusText1IfRunPanelShown();
+    const CheckId other = id == CheckId::Check05 ? CheckId::Check04 : CheckId::Check05;
+    if (checked) {
+        form_.Check(other).Value = false;
+        ctx_.TimeFormat = id == CheckId::Check05 ? 1 : 0;
+    } else if (!form_.Check(other).Value) {
+        // The last checked format cannot be removed.
+        form_.Check(id).Value = true;
+        ClickTimeFormat(id, true);
+        return;
+    }
+    if (ctx_.RunState == RunState::Fin)
+        RefreshDisplay();
+}
+
+void Program::OpenPanel(CheckId box, bool checked) {
+    bool& panel = box == CheckId::Check71 ? form_.PicB : box == CheckId::Check70 ? form_.PicC : form_.PicD;
+    if (checked) {
+        const int open = (form_.PicB ? 1 : 0) + (form_.PicC ? 1 : 0) + (form_.PicD ? 1 : 0) - (panel ? 1 : 0);
+        if (ctx_.RunState != RunState::Nul || open > 0) {
+            form_.Check(box).Value = false; // refused without a message
+            return;
+        }
+        panel = true;
+        if (box == CheckId::Check71)
+            Focus(FocusTarget::Text3);
+        return;
+    }
+    panel = false;
+    if (box == CheckId::Check71)
+        form_.PicJ = false;
+    Focus(FocusTarget::Text1);
+}
+
+// --- Lists and options --------------------------------------------------------------------------
+
+void Program::SelectRow(ListId id, int row) {
+    const int rows = kListRows[Index(id)];
+    if (row < 0 || row >= rows)
+        row = MayHaveNoRow(id) && row < 0 ? -1 : 0;
+    form_.Row(id) = row;
+    switch (id) {
+    case ListId::Combo1:
+        engine_.SelectCountdown(row);
+        FocusText1IfRunPanelShown();
+        break;
+    case ListId::Combo2:
+        engine_.SelectSplitHold(row);
+        FocusText3IfShown();
+        break;
+    case ListId::Combo3:
+        engine_.SelectLockTime(row);
+        FocusText1IfRunPanelShown();
+        break;
+    case ListId::Combo4:
+        engine_.SelectAutoTime(row);
+        FocusText1IfRunPanelShown();
+        break;
+    case ListId::Combo5:
+        resultOptions_.Combo5 = row;
+        FocusText3IfShown();
+        break;
+    case ListId::Combo6:
+        engine_.SelectBarrierSetTime(row);
+        FocusText3IfShown();
+        break;
+    case ListId::Combo7:
+        engine_.SelectBarrierReleaseTime(row);
+        FocusText3IfShown();
+        break;
+    case ListId::Combo9:
+        FocusText3IfShown();
+        modules_.DisplayCount = row;
+        if (row < 2 && form_.Check(CheckId::Check75).Value)
+            ClickCheck(CheckId::Check75, false);
+        break;
+    case ListId::Combo10:
+        if (row >= 0)
+            ctx_.DevicePortSetting = row + 1; // the next Timer1 tick searches there
+        break;
+    case ListId::Combo12:
+        ctx_.DisplayPortNumber = row >= 0 ? row + 1 : 0;
+        ConfigureDisplayPort();
+        break;
+    case ListId::Cmbsf21:
+    case ListId::Cmbsf22:
+        (id == ListId::Cmbsf21 ? speed_.Cmbsf21 : speed_.Cmbsf22) = row;
+        ClickDistanceList(ctx_, speed_);
+        AfterSpeedChange();
+        break;
+    case ListId::Cmbsf31:
+        speed_.Cmbsf31 = row;
+        FocusText1IfRunPanelShown();
+        break;
+    case ListId::Count:
+        break;
+    }
+    ShowForm();
+    ShowIndicatorsIfChanged();
+}
+
+void Program::SelectOption(OptionId id, int index) {
+    index = index == 1 ? 1 : 0;
+    form_.Option(id) = index;
+    switch (id) {
+    case OptionId::Option1: // side of the second monitor; the view places the window
+        break;
+    case OptionId::Option2:
+        form_.Picture8 = index == 1;
+        ctx_.DisplayPortMode = index;
+        ConfigureDisplayPort();
+        break;
+    case OptionId::Option3:
+        ctx_.DisplayPortBaud = index;
+        ConfigureDisplayPort();
+        break;
+    case OptionId::Count:
+        break;
+    }
+    ShowForm();
+}
+
+// --- Buttons ------------------------------------------------------------------------------------
+
+void Program::ClickButton(ButtonId id) {
+    switch (id) {
+    case ButtonId::Command1:
+        Focus(FocusTarget::Text1);
+        engine_.ResetRun();
+        break;
+    case ButtonId::Command2:
+        Focus(FocusTarget::Text1);
+        engine_.ReleaseStart();
+        break;
+    case ButtonId::Command3:
+        ClickKonfig();
+        break;
+    case ButtonId::Command4_0:
+        Focus(FocusTarget::Text1);
+        engine_.BreakRun();
+        break;
+    case ButtonId::Command4_1:
+        Focus(FocusTarget::Text1);
+        engine_.ContinueRun();
+        break;
+    case ButtonId::Command5:
+        ChooseExportFile();
+        break;
+    case ButtonId::Command6_0:
+    case ButtonId::Command6_1:
+        Focus(FocusTarget::Text1);
+        PointsButton(id == ButtonId::Command6_0 ? 0 : 1);
+        break;
+    case ButtonId::Command7_0:
+        AssignSelectedSound(sound_);
+        break;
+    case ButtonId::Command7_1:
+        ClearSelectedSound(sound_);
+        break;
+    case ButtonId::Command8:
+        Focus(FocusTarget::Text1);
+        if (ctx_.Ui.StopButtonEnabled)
+            engine_.StopRun();
+        break;
+    case ButtonId::Command9:
+        Minimise();
+        break;
+    case ButtonId::Command10:
+        ClickExit();
+        return;
+    case ButtonId::Command11:
+        Focus(FocusTarget::Text1);
+        engine_.StopAtLastSplit();
+        break;
+    case ButtonId::Command12:
+        Focus(FocusTarget::Text1);
+        results_.Save();
+        break;
+    case ButtonId::Command14:
+        Focus(FocusTarget::Text1);
+        engine_.StartRun();
+        break;
+    case ButtonId::Command15:
+        ClickDemoWeiter();
+        break;
+    case ButtonId::Command16:
+        ClickHintWeiter();
+        break;
+    case ButtonId::Command17:
+        Focus(FocusTarget::Text1);
+        engine_.ConfirmText();
+        break;
+    case ButtonId::Command20_0:
+        Focus(FocusTarget::Text1);
+        engine_.LightBrighter();
+        break;
+    case ButtonId::Command20_1:
+        Focus(FocusTarget::Text1);
+        engine_.LightDarker();
+        break;
+    case ButtonId::Command21:
+        ClickCheck(CheckId::Check70, false);
+        return;
+    case ButtonId::Command22:
+        ClickLcdDemo();
+        break;
+    case ButtonId::Command23:
+        Focus(FocusTarget::Text1);
+        engine_.ClearText();
+        break;
+    case ButtonId::Command24: // the quick help hides itself
+        break;
+    case ButtonId::Command27:
+        ClickCheck(CheckId::Check71, false);
+        return;
+    case ButtonId::Command28:
+        form_.PicJ = false;
+        break;
+    case ButtonId::Command29:
+        form_.PicJ = form_.PicB;
+        break;
+    case ButtonId::Command30: // the display settings are started by the view
+    case ButtonId::Command31: // the remote program's name comes with the remote links
+        break;
+    case ButtonId::Command32:
+        ports_.View.OpenDeviceManager(table_);
+        break;
+    case ButtonId::ComFunc:
+        if (form_.SelectedAddon >= 2 && form_.SelectedAddon < kAddonSlots) {
+            auto& on = form_.AddonActive[static_cast<std::size_t>(form_.SelectedAddon)];
+            on = !on;
+            ApplyPanelLayout();
+        }
+        break;
+    case ButtonId::Count:
+        break;
+    }
+    ShowForm();
+    ShowIndicatorsIfChanged();
+}
+
+void Program::ClickRoleLabel(Barrier barrier, int roleIndex) {
+    engine_.ToggleBarrierRole(barrier, roleIndex);
+    // Re-Start cannot stay on once a barrier starts together with stop or split.
+    form_.Check(CheckId::Check07).Value = ctx_.RestartEnabled;
+    ShowIndicatorsIfChanged();
+}
+
+void Program::RightPressRoleLabelC() {
+    ports_.View.Beep();
+}
+
+void Program::EditText1(const std::string& text) {
+    std::string kept;
+    for (char c : text)
+        if (Text1Accepts(static_cast<unsigned char>(c)))
+            kept += c;
+    ctx_.Text1 = kept;
+    ctx_.Text1Colour = TextEntryColour::LightYellow;
+}
+
+void Program::SpaceKey() {
+    engine_.SpaceKey();
+}
+
+void Program::ChooseExportFile() {
+    Focus(FocusTarget::Text1);
+    if (!results_.MayChooseExportFile())
+        return;
+    const auto chosen =
+        ports_.View.ChooseExportFile(resultOptions_.ExportFolder, resultOptions_.ExportFileName);
+    if (chosen && !chosen->empty() && !ending_)
+        results_.ApplyChosenExportFile(*chosen);
+}
+
+// --- Values set by the start-up -------------------------------------------------------------------
+
+void Program::SetAddonActive(const std::array<bool, kAddonSlots>& active) {
+    form_.AddonActive = active;
+}
+
+void Program::SetRemoteNames(const RemoteLinkNames& names) {
+    form_.RemoteNames = names;
+}
+
+void Program::SetExportFolder(const std::string& folder) {
+    results_.SetExportFolder(folder);
+}
+
+void Program::HideExitButton() {
+    form_.Command10Visible = false;
+}
+
+void Program::HideDistanceChoice() {
+    form_.picsf2 = false;
+}
+
+} // namespace qrt

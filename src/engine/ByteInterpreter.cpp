@@ -124,13 +124,13 @@ void TimingEngine::TickStep() {
         if (ctx_.FinishCycle % 10 == 0)
             hooks_.RefreshDisplay();
     }
-    if (++ctx_.IdleTicks >= 600) {
+    if (++ctx_.IdleTicks >= kTicksPerIdleMinute) {
         ctx_.IdleTicks = 0;
         ++ctx_.IdleMinutes;
     }
-    if (ctx_.IdleMinutes == 10 && !ctx_.MarqueeArmed) {
+    if (ctx_.IdleMinutes == kIdleMinutesForMarquee && !ctx_.MarqueeArmed) {
         ctx_.MarqueeArmed = true; // arming again would only push the first frame further away
-        hooks_.SetTimerInterval(TimerId::Timer2, 500);
+        hooks_.SetTimerInterval(TimerId::Timer2, kTimer2MarqueeMs);
     }
 }
 
@@ -150,15 +150,15 @@ void TimingEngine::ServeTick(std::uint8_t t) {
 
     // Overflow of the display capacity.
     if (IsTiming(ctx_.RunState)) {
-        if (ctx_.TimeFormat == 0) {
-            if (ctx_.RunTime >= 599999) {
+        if (ctx_.TimeFormat == kTimeFormatMinutes) {
+            if (ctx_.RunTime >= kMaxTimeMinutesFormat) {
                 ctx_.RunState = RunState::Ovl;
                 hooks_.RefreshDisplay();
             }
         } else {
-            if (ctx_.RunTime >= 599990)
+            if (ctx_.RunTime >= kCheck04DisabledFrom)
                 ctx_.Ui.Check04Enabled = false;
-            if (ctx_.RunTime >= 999999) {
+            if (ctx_.RunTime >= kMaxTimeSecondsFormat) {
                 ctx_.RunState = RunState::Ovl;
                 hooks_.RefreshDisplay();
             }
@@ -229,16 +229,16 @@ void TimingEngine::HoldIndicators() {
     for (std::size_t i = 0; i < 3; ++i) {
         if (!ctx_.Ui.Led[i])
             continue;
-        if (++s.LedHold[i] >= 3) {
+        if (++s.LedHold[i] >= kLedHoldTicks) {
             ctx_.Ui.Led[i] = false;
             s.LedHold[i] = 0;
         }
     }
-    if (!ctx_.Ui.Label9.empty() && ++s.SourceHold >= 4) {
+    if (!ctx_.Ui.Label9.empty() && ++s.SourceHold >= kSourceHoldTicks) {
         ctx_.Ui.Label9.clear();
         s.SourceHold = 0;
     }
-    if (ctx_.Ui.LblErrVisible && ++s.CheckHold >= 5) {
+    if (ctx_.Ui.LblErrVisible && ++s.CheckHold >= kCheckHoldTicks) {
         ctx_.Ui.LblErrVisible = false;
         ctx_.Ui.Lbler2Visible = false;
         s.CheckHold = 0;
@@ -299,7 +299,7 @@ void TimingEngine::ServeSplit(std::uint8_t d) {
     hooks_.ComputeSpeed();
     ctx_.RunTime -= hundredths; // back on the tick grid
     hooks_.PlayEventSound(kSoundSplit);
-    ctx_.Trans[12] = std::to_string(ctx_.LastSplit);
+    ctx_.Trans[kTransSplit9] = std::to_string(ctx_.LastSplit);
 }
 
 void TimingEngine::ServeCheck(std::uint8_t n) {

@@ -26,16 +26,16 @@ void TimingEngine::Timer1Tick() {
 
     if (!ctx_.ByteReceived) {
         ++ctx_.SilenceCount;
-        if (ctx_.SilenceCount == 4) {
+        if (ctx_.SilenceCount == kSilenceErrorAt) {
             ctx_.RunState = RunState::Err;
             ctx_.BlinkPhase = 0;
             ctx_.RunTime = 0;
             hooks_.RefreshDisplay();
-        } else if (ctx_.SilenceCount == 6) {
+        } else if (ctx_.SilenceCount == kSilenceBlinkAt) {
             ctx_.BlinkPhase = 1;
             hooks_.RefreshDisplay();
-        } else if (ctx_.SilenceCount >= 7) {
-            ctx_.SilenceCount = 3; // the next tick enters the error state again
+        } else if (ctx_.SilenceCount >= kSilenceCycleEnd) {
+            ctx_.SilenceCount = kSilenceCycleRestart; // the next tick enters the error state again
         }
     } else {
         ctx_.ByteReceived = false;
@@ -76,7 +76,7 @@ void TimingEngine::Timer2Tick() {
     }
     // A text shorter than seven characters would otherwise never end its pass.
     if (ctx_.MarqueePos + 6 >= length) {
-        hooks_.SetTimerInterval(TimerId::Timer2, 0);
+        hooks_.SetTimerInterval(TimerId::Timer2, kTimerOff);
         ctx_.MarqueeArmed = false;
         ctx_.MarqueePos = 0;
         hooks_.RefreshDisplay();

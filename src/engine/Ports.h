@@ -27,6 +27,13 @@ public:
 };
 
 enum class TimerId : std::uint8_t { Timer1, Timer2, Timer3 };
+
+// Timer periods in milliseconds.
+inline constexpr int kTimer1SearchingMs = 1000; // while no device is connected
+inline constexpr int kTimer1ConnectedMs = 250;  // once connected, and in demo mode
+inline constexpr int kTimer2MarqueeMs = 500;    // while an idle marquee pass is armed or running
+inline constexpr int kTimer3DemoMs = 150;       // the demo time base: one tenth per 150 ms
+inline constexpr int kTimerOff = 0;
 enum class LinkStep : std::uint8_t { Connect, Active };
 
 // Everything else the engine calls out to.

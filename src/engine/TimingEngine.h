@@ -27,6 +27,22 @@ enum SoundEvent : int {
     kSoundContinue = 6,
 };
 
+// Idle marquee: ticks without a display refresh count idle minutes; the marquee is armed at ten.
+inline constexpr int kTicksPerIdleMinute = 600;
+inline constexpr int kIdleMinutesForMarquee = 10;
+
+// Hold times in ticks: a barrier's indicator, the barrier name in Label9, the check warning lblerr.
+inline constexpr int kLedHoldTicks = 3;
+inline constexpr int kSourceHoldTicks = 4;
+inline constexpr int kCheckHoldTicks = 5;
+
+// Link supervision in silent Timer1 ticks: the error state at 4, its bright blink phase at 6, and
+// at 7 the count goes back to 3 so that the next silent tick enters the error state again.
+inline constexpr int kSilenceErrorAt = 4;
+inline constexpr int kSilenceBlinkAt = 6;
+inline constexpr int kSilenceCycleEnd = 7;
+inline constexpr int kSilenceCycleRestart = 3;
+
 // Role indexes of ToggleBarrierRole; any other index only repaints and resends.
 enum RoleIndex : int { kRoleRepaint = 0, kRoleStart = 1, kRoleStop = 2, kRoleSplit = 3, kRoleStartup = 99 };
 

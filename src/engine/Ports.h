@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/JournalEvent.h"
+
 namespace qrt {
 
 // The device's serial line. Sends are skipped by the engine while it is closed.
@@ -61,6 +63,15 @@ public:
     virtual void HideDigitPosition(int position) = 0;
     // A simulated barrier button changed its highlight.
     virtual void DemoBarrierHighlight(int barrier, bool on) = 0;
+};
+
+// The impulse journal. Record runs on the UI thread inside the rule that decided, so it must return
+// at once (no wait for the disk) and must not call back into the engine. Without a journal the
+// engine records nothing and behaves exactly the same.
+class JournalSink {
+public:
+    virtual ~JournalSink() = default;
+    virtual void Record(const JournalEvent& event) = 0;
 };
 
 } // namespace qrt

@@ -118,6 +118,7 @@ JournalWriter::~JournalWriter() {
 void JournalWriter::Record(const JournalEvent& event) {
     Item item{options_.Now(), event}; // copied outside the lock
     bool drop = false;
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         const std::size_t used = queue_.size() + (writing_ ? 1 : 0);
@@ -135,8 +136,10 @@ void JournalWriter::Record(const JournalEvent& event) {
             }
             Push(std::move(item));
         }
+        wake = waiting_;
     }
-    wake_.notify_one();
+    if (wake) // a busy writer looks at the queue again anyway; waking it costs a system call
+        wake_.notify_one();
 }
 
 void JournalWriter::Push(Item item) {
@@ -179,8 +182,10 @@ void JournalWriter::Run() {
     bool finalTry = false;
     for (;;) {
         // A failed record waits at the head until the next record arrives (or the end comes).
+        waiting_ = true;
         wake_.wait(lock,
                    [this] { return stopping_ || (!queue_.empty() && (!failing_ || offers_ != failedAt_)); });
+        waiting_ = false;
         if (queue_.empty())
             break; // stopping with everything written
         if (failing_ && offers_ == failedAt_) {

@@ -113,6 +113,7 @@ private:
     std::uint64_t failedAt_ = 0;       // offers_ when the head record failed
     bool failing_ = false;
     bool stopping_ = false;
+    bool waiting_ = false; // the thread sleeps on wake_
     std::string folder_;
     Statistics stats_;
 

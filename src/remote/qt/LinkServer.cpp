@@ -84,7 +84,7 @@ void LinkServer::AcceptPending() {
             socket->deleteLater();
             continue;
         }
-        if (ConnectionCount() >= kMaxLinkConnections) {
+        if (ConnectionCount() >= limit_) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });
             socket->write(ErrorLine(kBusy));

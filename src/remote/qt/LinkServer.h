@@ -40,6 +40,8 @@ public:
 
     // Partners connected now.
     int ConnectionCount() const;
+    // The most partners taken at a time (64); a benchmark may measure beyond the program's limit.
+    void SetConnectionLimit(int limit) { limit_ = limit; }
 
 signals:
     // A partner came or went (after the change).
@@ -62,6 +64,7 @@ private:
     QString path_;
     std::vector<std::unique_ptr<Peer>> peers_;
     bool sweepQueued_ = false;
+    int limit_ = kMaxLinkConnections;
 };
 
 } // namespace qrt::link

@@ -11,15 +11,17 @@
 //
 // How the program wires it (every call on the event named):
 //
-//     RemoteLinks remote_{ctx_, transport, remoteHooks};       // one per program
+//     link::QtLinkTransport transport;                    // remote/qt; a fake in tests
+//     RemoteLinks remote_{ctx_, transport, remoteHooks};  // one per program
 //
 //     // start-up, after ApplySettings, the "dc" row and the other overrides (steps 19-21):
 //     remote_.SetAddress(RemoteLink::Text, {TextRemoteApp, TextRemoteTopic, TextRemoteItem});
-//     remote_.SetAddress(RemoteLink::Display, {DisplayRemoteApp, ...});  // stored settings
-//     const auto fx = remote_.StartFromCommandLine({textSpec, displaySpec, distanceSpec},
-//                                                  modules_.DisplayCount);
+//     remote_.SetAddress(RemoteLink::Display, {DisplayRemoteApp, ...});  // the stored names
+//     const auto fx = remote_.StartFromCommandLine({textNames, displayNames, distanceNames},
+//                                                  modules_.DisplayCount); // from SplitRemoteSpec
 //     // -> tick/disable Check73 and Check75 as fx says, hide picsf2 when fx.HidePicsf2
-//     if (auto error = remote_.StartResultServer("qrt701")) ShowMessage(*error);
+//     if (auto error = remote_.StartResultServer("qrt701"))  // the executable's name
+//         report *error (message box, or standard error in the console front end); run on
 //
 //     // EngineHooks::RemoteLinkStep (called by TimingEngine::Timer1Tick):
 //     void Program::RemoteLinkStep(int link, LinkStep step) { remote_.TimerStep(link, step); }
@@ -31,17 +33,26 @@
 //     Text3/Text4:    remote_.SetTopic / SetItem(RemoteLink::Text, text)     (while visible)
 //     Text5/Text6:    remote_.SetTopic / SetItem(RemoteLink::Display, text)
 //     Command31 "...": Lblsrc1 = remote_.ChooseRemoteProgram(chosenFile)    (on OK only)
+//     saving the settings: remote_.Address(RemoteLink::Text / Display)
 //
 //     // transfer items:
 //     end of RefreshDisplay (after trans13/trans14 are set): remote_.DisplayRefreshed(ctx_.Trans);
 //     after WriteResults and after each device byte:        remote_.ItemsChanged(ctx_.Trans);
 //     (the engine writes trans12's plain split value after its last refresh of the split)
 //
-//     // exit, after the device port is closed (and before the process ends):
+//     // exit ("X", and the end of the console front end), after the device port is closed:
 //     remote_.EndLinks();
 //
-// The hooks: see RemoteHooks.h. EndProgramNow comes from a transport event (the text remote's
-// partner closing while the program was started with "t=" or "d=").
+//     // RemoteHooks, in the program:
+//     SetEntryText(t)         ctx_.Text1 = t; ctx_.Text1Colour = LightYellow; show Text1
+//     SetRemoteDisplayText(t) modules_.RemoteDisplayText = t
+//     SetRemoteDisplayActive  modules_.RemoteDisplayActive = a
+//     RefreshDisplay          RefreshDisplay()
+//     SetRemoteDistance(cm)   qrt::SetRemoteDistance(ctx_, speed_, cm); AfterSpeedChange()
+//     ShowLinkStatus          lblremstat1 (Text) / lblremstat2 (Display): caption and colour
+//     UntickSwitch            Check73 / Check75 shown unticked
+//     EndProgramNow           leave the event loop at once: no question, no settings saved
+//                             (EndLinks may still be called on the way out)
 
 #include <array>
 #include <optional>

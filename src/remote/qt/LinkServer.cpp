@@ -97,7 +97,7 @@ void LinkServer::AcceptPending() {
         peers_.push_back(std::move(owned));
         connect(socket, &QLocalSocket::readyRead, this, [this, peer] { ReadFrom(peer); });
         connect(socket, &QLocalSocket::disconnected, this, [this, peer] { MarkGone(peer); });
-        emit partnersChanged(ConnectionCount());
+        QueueSweep();
         if (socket->bytesAvailable() > 0)
             ReadFrom(peer);
     }
@@ -170,17 +170,20 @@ void LinkServer::MarkGone(Peer* peer) {
     peer->Gone = true;
     peer->Socket->disconnect(this);
     peer->Socket->deleteLater();
-    // Removed later: the peer may be in use further up the stack (a read, a publish loop).
-    if (!sweepQueued_) {
-        sweepQueued_ = true;
-        QMetaObject::invokeMethod(this, &LinkServer::Sweep, Qt::QueuedConnection);
-    }
-    emit partnersChanged(ConnectionCount());
+    QueueSweep(); // removed later: the peer may be in use further up the stack (a read, a publish)
+}
+
+void LinkServer::QueueSweep() {
+    if (sweepQueued_)
+        return;
+    sweepQueued_ = true;
+    QMetaObject::invokeMethod(this, &LinkServer::Sweep, Qt::QueuedConnection);
 }
 
 void LinkServer::Sweep() {
     sweepQueued_ = false;
     std::erase_if(peers_, [](const auto& p) { return p->Gone; });
+    emit partnersChanged(ConnectionCount()); // from the event loop: a receiver may do anything
 }
 
 } // namespace qrt::link

@@ -44,7 +44,7 @@ public:
     void SetConnectionLimit(int limit) { limit_ = limit; }
 
 signals:
-    // A partner came or went (after the change).
+    // A partner came or went (after the change; never from inside a call of this server).
     void partnersChanged(int count);
 
 private:
@@ -57,6 +57,8 @@ private:
     void CloseAfterError(Peer* peer, const QByteArray& reply);
     void Drop(Peer* peer);
     void MarkGone(Peer* peer);
+    // Removes the peers that are gone and tells the new count, from the event loop.
+    void QueueSweep();
     void Sweep();
 
     const ItemSource& items_;

@@ -12,7 +12,7 @@ namespace {
 using namespace qrt;
 
 // The line and hooks check what the engine sends and plays.
-struct Line : test::NullLine {
+struct Line : test_engine::NullLine {
     void Write(std::span<const std::uint8_t> b) override {
         for (auto x : b)
             if (x == 0xFF) // the PC never sends a probe outside the search
@@ -21,7 +21,7 @@ struct Line : test::NullLine {
     }
 };
 
-struct Hooks : test::NullHooks {
+struct Hooks : test_engine::NullHooks {
     bool answer = true;
     void RefreshDisplay() override {
         NullHooks::RefreshDisplay();
@@ -84,7 +84,7 @@ void Check(const RunContext& c) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     RunContext ctx;
     Line line;
-    test::NullPump pump;
+    test_engine::NullPump pump;
     Hooks hooks;
     hooks.ctx = &ctx;
     TimingEngine engine(ctx, line, pump, hooks);

@@ -10,7 +10,8 @@ Program::Program(PlatformPorts ports, PortTable table)
       link_(ctx_, ports.DevicePort, ports.DisplayPort, table_, ports.Pump, *this, *this),
       engine_(ctx_, link_, ports.Pump, *this),
       results_(ctx_, resultOptions_, warnings_,
-               ResultPorts{ports.Clip, ports.Clock, ports.Messages, ports.Questions, ports.EntryView}) {
+               ResultPorts{ports.Clip, ports.Clock, ports.Messages, ports.Questions, ports.EntryView},
+               codec_) {
     link_.AttachEngine(engine_);
 }
 

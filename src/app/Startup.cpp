@@ -175,10 +175,9 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
     out.Options = ScanCommandLine(in.CommandLine);
     out.Messages = out.Options.Messages;
 
-    const StartupFolders folders = MakeStartupFolders(
-        in.ProgramFolder, in.SoundFolderOverride, in.DocumentsFolder, in.Now.Day, in.Now.Month, in.Now.Year);
-    program.Results().SetExportFolder(folders.ExportFolder);
-    program.Results().MakeDatedExportFileName();
+    const StartupFolders folders =
+        MakeStartupFolders(in.ProgramFolder, in.SoundFolderOverride, in.DocumentsFolder, in.Now);
+    program.Results().SetExportFile(folders.ExportFolder, folders.ExportFileName);
     ctx.DemoOffered = true;
 
     SettingsEnvironment env;
@@ -198,7 +197,7 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
     ctx.DevicePortSetting = out.Options.DevicePortSetting; // "+c" wins; otherwise the stored row sets it
     ProgramTarget programTarget(program, FirstStartSettings(env));
     EngineSettingsTarget target(program.Engine(), programTarget);
-    ApplySettings(store, env, target);
+    ApplySettings(store, env, program.Codec(), target);
 
     ctx.RunState = RunState::Sfc;
 

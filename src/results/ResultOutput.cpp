@@ -8,8 +8,9 @@
 
 namespace qrt {
 
-ResultOutput::ResultOutput(RunContext& ctx, ResultOptions& options, WarningState& warnings, ResultPorts ports)
-    : ctx_(ctx), options_(options), warnings_(warnings), ports_(ports) {}
+ResultOutput::ResultOutput(RunContext& ctx, ResultOptions& options, WarningState& warnings, ResultPorts ports,
+                           Cp1252Codec& codec)
+    : ctx_(ctx), options_(options), warnings_(warnings), ports_(ports), codec_(codec) {}
 
 void ResultOutput::WriteResults(int mode) {
     const ResultFields fields = BuildResultFields(ctx_);
@@ -27,8 +28,7 @@ void ResultOutput::WriteResults(int mode) {
         return;
 
     // The file is read by programs that expect CP1252; a character it cannot hold is written as "?".
-    Cp1252Codec codec;
-    if (!codec.HasIconv()) {
+    if (!codec_.HasIconv()) {
         ports_.Messages.ShowMessage("Die Export-Datei konnte nicht geschrieben werden:\n" +
                                         options_.ExportPath +
                                         "\nDer Zeichensatz CP1252 ist auf diesem System nicht verfügbar."
@@ -37,8 +37,8 @@ void ResultOutput::WriteResults(int mode) {
         return;
     }
     const AppendOutcome outcome =
-        AppendExportRecord(options_.ExportPath, codec.EncodeToString(kExportHeader),
-                           codec.EncodeToString(BuildExportRecord(fields, ports_.Clock.Now())));
+        AppendExportRecord(options_.ExportPath, codec_.EncodeToString(kExportHeader),
+                           codec_.EncodeToString(BuildExportRecord(fields, ports_.Clock.Now())));
     if (!outcome.Written) {
         ports_.Messages.ShowMessage(outcome.Message, kResultMessageTitle);
         return;
@@ -79,9 +79,9 @@ void ResultOutput::SetExportFolder(const std::string& folder) {
     options_.ExportPath = JoinExportPath(options_.ExportFolder, options_.ExportFileName);
 }
 
-void ResultOutput::MakeDatedExportFileName() {
-    options_.ExportFileName = ExportFileNameFor(ports_.Clock.Now());
-    options_.ExportPath = JoinExportPath(options_.ExportFolder, options_.ExportFileName);
+void ResultOutput::SetExportFile(const std::string& folder, const std::string& fileName) {
+    options_.ExportFileName = fileName;
+    SetExportFolder(folder);
 }
 
 } // namespace qrt

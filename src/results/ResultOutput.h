@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/RunContext.h"
+#include "protocol/Cp1252.h"
 #include "results/ResultOptions.h"
 #include "results/ResultPorts.h"
 #include "results/UnsavedWarnings.h"
@@ -29,7 +30,9 @@ inline constexpr std::string_view kResultMessageTitle = "QRT701";
 
 class ResultOutput {
 public:
-    ResultOutput(RunContext& ctx, ResultOptions& options, WarningState& warnings, ResultPorts ports);
+    // codec: the program's CP1252 converter, for the export records.
+    ResultOutput(RunContext& ctx, ResultOptions& options, WarningState& warnings, ResultPorts ports,
+                 Cp1252Codec& codec);
 
     // Mode 1: explicit save; mode 0: automatic update. Always updates the transfer items and the
     // clipboard; appends a record to the export file on mode 1 or with "Auto Save" (once the window
@@ -51,16 +54,17 @@ public:
     bool MayChooseExportFile() const;
     // The file chosen in the dialog (full path): folder, name and path follow it.
     void ApplyChosenExportFile(const std::string& fullPath);
-    // The export folder set at start-up or read from the settings; the path follows it.
+    // The export folder and the dated file name worked out at start-up; the path follows them.
+    void SetExportFile(const std::string& folder, const std::string& fileName);
+    // The export folder read from the settings; the path follows it.
     void SetExportFolder(const std::string& folder);
-    // The dated file name of today, made at every start; the path follows it.
-    void MakeDatedExportFileName();
 
 private:
     RunContext& ctx_;
     ResultOptions& options_;
     WarningState& warnings_;
     ResultPorts ports_;
+    Cp1252Codec& codec_;
 };
 
 } // namespace qrt

@@ -14,10 +14,13 @@
 #include "config/SettingsCodec.h"
 #include "device/DeviceFakes.h"
 
-namespace qrt::test {
+namespace qrt::test_app {
 namespace {
 
 namespace fs = std::filesystem;
+using test_device::FakeDevice;
+using test_device::FakeMachine;
+using test_device::FakeSerialPort;
 
 struct FakeTimers : TimerControl {
     std::map<TimerId, int> interval;
@@ -104,9 +107,9 @@ struct ProgramFixture : ::testing::Test {
     void Feed(std::initializer_list<int> bytes) { devicePort.Receive(bytes); }
     // A later start whose stored settings have "Auto Save" ticked.
     void StoreAutoSave() {
+        PrepareFirstStart(store, SettingsEnvironment{}, 12, 0, 0);
         ProgramSettings stored = FirstStartSettings(SettingsEnvironment{});
         stored.Check06 = 1;
-        store.Set("data00", "120000");
         store.Set("data03", EncodeChecks(stored));
     }
     std::string ExportFile() {
@@ -206,9 +209,9 @@ TEST_F(ProgramFixture, NoDeviceAnywhereIsNoc) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_app
 
-namespace qrt::test {
+namespace qrt::test_app {
 namespace {
 
 TEST_F(ProgramFixture, PointsChangeWithAutoSaveAppendsTwoRecords) {
@@ -234,16 +237,17 @@ TEST_F(ProgramFixture, PointsChangeWithAutoSaveAppendsTwoRecords) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_app
 
-namespace qrt::test {
+namespace qrt::test_app {
 namespace {
 
 TEST_F(ProgramFixture, MissingStoredSoundIsReportedOnceInAMessageBox) {
+    Cp1252Codec codec;
     ProgramSettings stored = FirstStartSettings(SettingsEnvironment{});
     stored.Sounds[3] = SoundAssignment{"gone.wav", 80};
     store.Set("data00", "120000");
-    store.Set("data06", EncodeStoredSounds(stored.Sounds, 0, 13));
+    store.Set("data06", EncodeStoredSounds(stored.Sounds, 0, 13, codec));
     const auto outcome = Start("+c05");
     ASSERT_EQ(desk.messages.size(), 1u);
     EXPECT_NE(desk.messages[0].find("Kann Klang f"), std::string::npos) << desk.messages[0];
@@ -252,9 +256,9 @@ TEST_F(ProgramFixture, MissingStoredSoundIsReportedOnceInAMessageBox) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_app
 
-namespace qrt::test {
+namespace qrt::test_app {
 namespace {
 
 TEST_F(ProgramFixture, TypedCommandsSteerTheRun) {
@@ -286,4 +290,4 @@ TEST_F(ProgramFixture, TypedCommandsSteerTheRun) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_app

@@ -21,18 +21,19 @@ protected:
     EngineSettingsTargetTest() { hooks.ctx = &ctx; }
 
     RunContext ctx;
-    test::FakeLine line;
-    test::FakePump pump;
-    test::RecordingHooks hooks;
+    test_engine::FakeLine line;
+    test_engine::FakePump pump;
+    test_engine::RecordingHooks hooks;
     TimingEngine engine{ctx, line, pump, hooks};
     SettingsRecorder windows;
     EngineSettingsTarget target{engine, windows};
 };
 
 TEST_F(EngineSettingsTargetTest, FirstStartDefaultsReachTheEngine) {
+    Cp1252Codec codec;
     MemorySettingsStore store;
     PrepareFirstStart(store, Env(), 8, 0, 0);
-    ApplySettings(store, Env(), target);
+    ApplySettings(store, Env(), codec, target);
     EXPECT_EQ(ctx.BarrierRoles[0], (BarrierRole{true, false, false}));
     EXPECT_EQ(ctx.BarrierRoles[2], (BarrierRole{false, false, true}));
     EXPECT_EQ(ctx.RoleBits, 1 | (2 << 2) | (3 << 4));
@@ -45,11 +46,12 @@ TEST_F(EngineSettingsTargetTest, FirstStartDefaultsReachTheEngine) {
 }
 
 TEST_F(EngineSettingsTargetTest, StoredRestartStaysOffBesideAStartStopBarrier) {
+    Cp1252Codec codec;
     MemorySettingsStore store;
     PrepareFirstStart(store, Env(), 8, 0, 0);
     store.Set("data02", "110000001");     // LS-A start together with stop
     store.Set("data03", "0111001110100"); // Auto Reset, Auto Freig., RE-Start on
-    ApplySettings(store, Env(), target);
+    ApplySettings(store, Env(), codec, target);
     EXPECT_TRUE(ctx.StartStopBarrier);
     EXPECT_FALSE(ctx.RestartEnabled);
     EXPECT_EQ(windows.Settings().Check07, 0);

@@ -14,7 +14,7 @@
 #include "device/DeviceLink.h"
 #include "engine/TimingEngine.h"
 
-namespace qrt::test {
+namespace qrt::test_device {
 
 // Names parameterised cases after their `name` field.
 struct ByName {
@@ -236,4 +236,4 @@ struct LinkHarness {
     void Tick(int t) { devicePort.Receive({248, t}); }
 };
 
-} // namespace qrt::test
+} // namespace qrt::test_device

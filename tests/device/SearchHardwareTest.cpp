@@ -2,7 +2,7 @@
 
 #include "DeviceFakes.h"
 
-namespace qrt::test {
+namespace qrt::test_device {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -320,4 +320,4 @@ TEST(SearchHardware, PortLostRightAfterTheAnswerShowsTheErrorAndIsReopened) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_device

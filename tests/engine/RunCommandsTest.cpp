@@ -4,7 +4,7 @@
 
 #include "engine/EngineHarness.h"
 
-namespace qrt::test {
+namespace qrt::test_engine {
 namespace {
 
 TEST(RunCommands, ReleaseWithAndWithoutCountdownAndBeepOutsideNul) {
@@ -229,4 +229,4 @@ TEST(RunCommands, SpaceBarStartsAndStopsOnlyWhenEnabled) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_engine

@@ -9,7 +9,7 @@
 
 #include "results/ResultPorts.h"
 
-namespace qrt::test {
+namespace qrt::test_results {
 
 struct ClipboardRecorder final : Clipboard {
     std::vector<std::string> Calls; // "clear" or "set:<text>"
@@ -84,4 +84,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace qrt::test
+} // namespace qrt::test_results

@@ -24,8 +24,7 @@ protected:
     ResultOutputTest() {
         clock.At = {2024, 3, 5, 14, 7, 31};
         options.WindowShown = true;
-        output.SetExportFolder((temp.Path() / "QRT701").string());
-        output.MakeDatedExportFileName();
+        output.SetExportFile((temp.Path() / "QRT701").string(), ExportFileNameFor(clock.At));
         ctx.RunState = RunState::Fin;
         ctx.RunTime = 6543;
         ctx.SplitTimes = {2210, 4398, 0, 0, 0, 0, 0, 0, 0};
@@ -37,16 +36,17 @@ protected:
     std::string FileBytes() const { return ReadBytes(options.ExportPath); }
     bool FileExists() const { return fs::exists(options.ExportPath); }
 
-    test::TempFolder temp;
-    test::ClipboardRecorder clipboard;
-    test::FixedClock clock;
-    test::MessageRecorder messages;
-    test::ScriptedPanel panel;
-    test::ViewRecorder view;
+    test_results::TempFolder temp;
+    test_results::ClipboardRecorder clipboard;
+    test_results::FixedClock clock;
+    test_results::MessageRecorder messages;
+    test_results::ScriptedPanel panel;
+    test_results::ViewRecorder view;
     RunContext ctx;
     ResultOptions options;
     WarningState warnings;
-    ResultOutput output{ctx, options, warnings, {clipboard, clock, messages, panel, view}};
+    Cp1252Codec codec;
+    ResultOutput output{ctx, options, warnings, {clipboard, clock, messages, panel, view}, codec};
 };
 
 TEST_F(ResultOutputTest, SessionFileMatchesTheGoldenBytes) {
@@ -364,6 +364,8 @@ TEST(ExportFileName, TakesDayMonthAndYearFromTheDate) {
     EXPECT_EQ(ExportFileNameFor({2013, 3, 7, 23, 59, 59}), "QRT701-07-03-2013-01.txt");
     EXPECT_EQ(ExportFileNameFor({2024, 12, 31, 0, 0, 0}), "QRT701-31-12-2024-01.txt");
     EXPECT_EQ(DefaultExportFolder("/home/anna/Documents"), "/home/anna/Documents/QRT701");
+    EXPECT_EQ(JoinExportPath("/data/", "x.txt"), "/data/x.txt");
+    EXPECT_EQ(JoinExportPath("/data", "x.txt"), "/data/x.txt");
 }
 
 } // namespace

@@ -56,6 +56,7 @@ struct FakeDevice {
     bool answers = false;
     double replyDelay = 0.02;
     int version = 17;
+    bool denied = false; // there, but the user may not open it
 };
 
 struct FakeMachine {
@@ -74,7 +75,12 @@ public:
     explicit FakeSerialPort(FakeMachine& machine) : machine_(machine) {}
 
     bool Open(const std::string& path, int baud) override {
-        if (open_ || machine_.Find(path) == nullptr || machine_.held.count(path) != 0)
+        const FakeDevice* device = machine_.Find(path);
+        lastFailure_ = device == nullptr                         ? OpenFailure::Missing
+                       : device->denied                          ? OpenFailure::NoPermission
+                       : open_ || machine_.held.count(path) != 0 ? OpenFailure::Busy
+                                                                 : OpenFailure::None;
+        if (lastFailure_ != OpenFailure::None)
             return false;
         machine_.held.insert(path);
         open_ = true;
@@ -113,6 +119,7 @@ public:
         return true;
     }
     void SetSink(SerialSink* sink) override { sink_ = sink; }
+    OpenFailure LastOpenFailure() const override { return lastFailure_; }
 
     void Receive(std::initializer_list<int> bytes) {
         for (int b : bytes)
@@ -140,6 +147,7 @@ private:
     std::string path_;
     int baud_ = 0;
     int session_ = 0;
+    OpenFailure lastFailure_ = OpenFailure::None;
 };
 
 // Status texts of the run states this link produces, as the main window shows them.

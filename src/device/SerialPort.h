@@ -5,7 +5,8 @@
 // Contract:
 // - Open(path, baud) opens 8N1 without flow control and with the receive buffer cleared, so that
 //   nothing received before the opening reaches the sink. It returns false when the port cannot be
-//   opened (missing, in use, no permission); the port is then closed.
+//   opened (missing, in use, no permission); the port is then closed, and LastOpenFailure() says
+//   why.
 // - Received bytes go to the sink one at a time, in the order they arrived. The sink may let the
 //   event loop run; bytes that arrive meanwhile are delivered nested, still in order.
 // - When the port fails while open (adapter pulled, pty closed) the port closes itself and calls
@@ -22,6 +23,15 @@
 
 namespace qrt {
 
+// Why an Open failed.
+enum class OpenFailure : std::uint8_t {
+    None,         // the last Open succeeded
+    Missing,      // no such port
+    Busy,         // in use, by this or another program
+    NoPermission, // the user may not open it (Linux: not in the group of the device, "dialout")
+    Other,
+};
+
 class SerialSink {
 public:
     virtual ~SerialSink() = default;
@@ -33,6 +43,8 @@ class SerialPort {
 public:
     virtual ~SerialPort() = default;
     virtual bool Open(const std::string& path, int baud) = 0;
+    // Why the last Open returned false. A port that cannot tell says Other.
+    virtual OpenFailure LastOpenFailure() const { return OpenFailure::Other; }
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     // False when the bytes could not be handed to the port (closed or failed).

@@ -316,7 +316,7 @@ TEST_F(ProgramFixture, EndingWhileTheExitQuestionIsOpenSavesNothing) {
 // --- Information dialog -------------------------------------------------------------------------
 
 TEST_F(ProgramFixture, InformationRowsConnectedOnCom3WithVersion12) {
-    machine.devices["/dev/com3"] = FakeDevice{true, true, 0.02, 12, {}};
+    machine.devices["/dev/com3"] = FakeDevice{true, true, 0.02, 12, {}, false};
     PortTable table(PortPlatform::Linux, [](const std::string& n) -> std::optional<std::string> {
         return n == "QRT701_COM3" ? std::optional<std::string>("/dev/com3") : std::nullopt;
     });

@@ -138,8 +138,8 @@ struct ProgramFixture : ::testing::Test {
 
     ProgramFixture() {
         fs::create_directories(dir);
-        machine.devices["/dev/com5"] = FakeDevice{true, true, 0.02, 3, {}};
-        machine.devices["/dev/com6"] = FakeDevice{true, false, 0.02, 0, {}};
+        machine.devices["/dev/com5"] = FakeDevice{true, true, 0.02, 3, {}, false};
+        machine.devices["/dev/com6"] = FakeDevice{true, false, 0.02, 0, {}, false};
         PortTable table(PortPlatform::Linux, [](const std::string& name) -> std::optional<std::string> {
             if (name == "QRT701_COM5")
                 return "/dev/com5";

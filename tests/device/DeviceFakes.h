@@ -66,6 +66,7 @@ struct FakeDevice {
     double replyDelay = 0.02;
     int version = 17;
     std::vector<int> afterReply; // bytes that arrive in the same read as the identification
+    bool denied = false; // there, but the user may not open it
 };
 
 struct FakeMachine {
@@ -87,7 +88,12 @@ public:
     explicit FakeSerialPort(FakeMachine& machine) : machine_(machine) {}
 
     bool Open(const std::string& path, int baud) override {
-        if (open_ || machine_.Find(path) == nullptr || machine_.held.count(path) != 0)
+        const FakeDevice* device = machine_.Find(path);
+        lastFailure_ = device == nullptr                         ? OpenFailure::Missing
+                       : device->denied                          ? OpenFailure::NoPermission
+                       : open_ || machine_.held.count(path) != 0 ? OpenFailure::Busy
+                                                                 : OpenFailure::None;
+        if (lastFailure_ != OpenFailure::None)
             return false;
         machine_.held.insert(path);
         open_ = true;
@@ -136,6 +142,7 @@ public:
         ++readPendingCalls;
         Receive(std::exchange(pending_, {}));
     }
+    OpenFailure LastOpenFailure() const override { return lastFailure_; }
 
     void Receive(std::initializer_list<int> bytes) { Receive(std::vector<int>(bytes)); }
     void Receive(const std::vector<int>& bytes) {
@@ -166,6 +173,7 @@ private:
     int baud_ = 0;
     int session_ = 0;
     std::vector<int> pending_;
+    OpenFailure lastFailure_ = OpenFailure::None;
 };
 
 // Status texts of the run states this link produces, as the main window shows them.
@@ -254,7 +262,7 @@ struct LinkHarness {
     }
     static std::string Com(int n) { return PortTable::DefaultPath(PortPlatform::Linux, n); }
     FakeDevice& Silent(int com) { return machine.devices[Com(com)] = FakeDevice{}; }
-    FakeDevice& Device(int com) { return machine.devices[Com(com)] = FakeDevice{true, true, 0.02, 17, {}}; }
+    FakeDevice& Device(int com) { return machine.devices[Com(com)] = FakeDevice{true, true, 0.02, 17, {}, false}; }
     // The program's Timer1 handler.
     void Timer1() {
         link.Timer1Tick();

@@ -47,8 +47,10 @@ private:
 
 class ChildProcess {
 public:
+    // With mergeStderr the child's standard error joins its standard output (messages of the
+    // program without a window go there).
     ChildProcess(const std::string& program, const std::vector<std::string>& args,
-                 const std::map<std::string, std::string>& env = {}) {
+                 const std::map<std::string, std::string>& env = {}, bool mergeStderr = false) {
         int out[2];
         int in[2];
         if (::pipe(out) != 0 || ::pipe(in) != 0)
@@ -56,6 +58,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        if (mergeStderr)
+            posix_spawn_file_actions_adddup2(&actions, out[1], 2);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_addclose(&actions, in[1]);

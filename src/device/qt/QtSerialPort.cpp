@@ -1,5 +1,11 @@
 #include "device/qt/QtSerialPort.h"
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace qrt {
 
 QtSerialPort::QtSerialPort(QObject* parent) : QObject(parent) {
@@ -15,8 +21,12 @@ QtSerialPort::~QtSerialPort() {
 bool QtSerialPort::Open(const std::string& path, int baud) {
     Close();
     lastError_.clear();
-    if (path.empty())
+    lastFailure_ = OpenFailure::None;
+    lastErrorCode_ = QSerialPort::NoError;
+    if (path.empty()) {
+        lastFailure_ = OpenFailure::Missing;
         return false;
+    }
     port_.setPortName(QString::fromStdString(path));
     port_.setBaudRate(baud);
     port_.setDataBits(QSerialPort::Data8);
@@ -26,6 +36,9 @@ bool QtSerialPort::Open(const std::string& path, int baud) {
     if (!port_.open(QIODevice::ReadWrite)) {
         if (lastError_.isEmpty())
             lastError_ = port_.errorString();
+        // The error signal has usually cleared the port's error already; it kept the code.
+        lastFailure_ =
+            FailureOf(lastErrorCode_ != QSerialPort::NoError ? lastErrorCode_ : port_.error(), path);
         port_.clearError();
         return false;
     }
@@ -36,6 +49,27 @@ bool QtSerialPort::Open(const std::string& path, int baud) {
     port_.clearError();
     open_ = true;
     return true;
+}
+
+OpenFailure QtSerialPort::FailureOf(QSerialPort::SerialPortError error, const std::string& path) {
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return OpenFailure::Missing;
+    case QSerialPort::OpenError: // this object has it open already
+        return OpenFailure::Busy;
+    case QSerialPort::PermissionError:
+#ifdef Q_OS_UNIX
+        // Qt says PermissionError both for a device the user may not open and for one that another
+        // program holds (EBUSY, its lock file): only the first is a matter of the user's groups.
+        if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES)
+            return OpenFailure::NoPermission;
+#else
+        (void)path; // Windows says "access denied" for a port another program has open
+#endif
+        return OpenFailure::Busy;
+    default:
+        return OpenFailure::Other;
+    }
 }
 
 void QtSerialPort::Close() {
@@ -81,6 +115,7 @@ void QtSerialPort::ReadAvailable() {
 void QtSerialPort::Failed(QSerialPort::SerialPortError error) {
     if (error == QSerialPort::NoError)
         return;
+    lastErrorCode_ = error;
     lastError_ = port_.errorString();
     if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError) {
         // Unsupported modem-line calls on a pty, timeouts and the like: nothing is lost.

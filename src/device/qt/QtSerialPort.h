@@ -17,6 +17,7 @@ public:
     ~QtSerialPort() override;
 
     bool Open(const std::string& path, int baud) override;
+    OpenFailure LastOpenFailure() const override { return lastFailure_; }
     void Close() override;
     bool IsOpen() const override;
     bool Write(std::span<const std::uint8_t> bytes) override;
@@ -29,11 +30,14 @@ public:
 private:
     void ReadAvailable();
     void Failed(QSerialPort::SerialPortError error);
+    static OpenFailure FailureOf(QSerialPort::SerialPortError error, const std::string& path);
 
     QSerialPort port_;
     SerialSink* sink_ = nullptr;
     bool open_ = false;
     QString lastError_;
+    QSerialPort::SerialPortError lastErrorCode_ = QSerialPort::NoError;
+    OpenFailure lastFailure_ = OpenFailure::None;
 };
 
 } // namespace qrt

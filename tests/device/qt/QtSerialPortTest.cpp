@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -196,7 +197,9 @@ TEST(QtSerialPort, OpeningAMissingPathFails) {
     EnsureApplication();
     QtSerialPort port;
     EXPECT_FALSE(port.Open("/dev/qrt701-no-such-port", kDeviceBaud));
+    EXPECT_EQ(port.LastOpenFailure(), OpenFailure::Missing);
     EXPECT_FALSE(port.Open("", kDeviceBaud));
+    EXPECT_EQ(port.LastOpenFailure(), OpenFailure::Missing);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_FALSE(port.Write(Bytes{255}));
 }
@@ -208,8 +211,36 @@ TEST(QtSerialPort, SecondOpeningOfTheSamePortFails) {
     QtSerialPort first;
     QtSerialPort second;
     ASSERT_TRUE(first.Open(pty.slavePath, kDeviceBaud));
+    EXPECT_EQ(first.LastOpenFailure(), OpenFailure::None);
     EXPECT_FALSE(second.Open(pty.slavePath, kFastDisplayBaud));
+    // In use, not forbidden: no reason to send the user to the group "dialout".
+    EXPECT_EQ(second.LastOpenFailure(), OpenFailure::Busy);
     EXPECT_TRUE(first.IsOpen());
+}
+
+// A device the user may not open (the serial devices of a user outside the group "dialout").
+// Root may open anything, so as root the test takes the identity of "nobody" for the opening.
+TEST(QtSerialPort, APortTheUserMayNotOpenIsNoPermission) {
+    EnsureApplication();
+    Pty pty;
+    ASSERT_TRUE(pty.Valid());
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(pty.slavePath.c_str(), root ? 0600 : 0000), 0);
+    QtSerialPort port;
+    if (root) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    const bool opened = port.Open(pty.slavePath, kDeviceBaud);
+    const OpenFailure why = port.LastOpenFailure();
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(why, OpenFailure::NoPermission) << port.LastErrorText().toStdString();
+    // The same port opens once the user may.
+    ASSERT_EQ(::chmod(pty.slavePath.c_str(), 0600), 0);
+    EXPECT_TRUE(port.Open(pty.slavePath, kDeviceBaud));
+    EXPECT_EQ(port.LastOpenFailure(), OpenFailure::None);
 }
 
 TEST(DeviceListWindow, ListsAPtyNamedInTheEnvironmentWithItsComNumber) {

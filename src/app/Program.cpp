@@ -10,7 +10,7 @@ namespace qrt {
 
 Program::Program(PlatformPorts ports, PortTable table)
     : ports_(ports), table_(std::move(table)), exports_(exportSink_, ports.Ui),
-      link_(ctx_, ports.DevicePort, ports.DisplayPort, table_, ports.Pump, *this, *this),
+      link_(ctx_, devicePort_, displayPort_, table_, ports.Pump, *this, *this),
       engine_(ctx_, link_, ports.Pump, *this),
       results_(ctx_, resultOptions_, warnings_,
                ResultPorts{ports.Clip, ports.Clock, ports.Messages, questions_, ports.EntryView}, codec_,

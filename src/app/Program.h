@@ -22,6 +22,7 @@
 #include "config/ProgramSettings.h"
 #include "config/SettingsStore.h"
 #include "device/DeviceLink.h"
+#include "device/PortPermissionNotice.h"
 #include "device/PortTable.h"
 #include "display/ModuleContent.h"
 #include "display/Speed.h"
@@ -236,6 +237,10 @@ private:
     bool ending_ = false;
     EndingAwareQuestions questions_{ports_.Questions, ending_};
     PortTable table_;
+    // A port the user may not open is named once, with how to get access.
+    PortPermissionNotice portNotice_{table_, [this](std::string_view text) { ShowMessage(text); }};
+    PermissionWatchedPort devicePort_{ports_.DevicePort, portNotice_};
+    PermissionWatchedPort displayPort_{ports_.DisplayPort, portNotice_};
     RunContext ctx_;
     ResultOptions resultOptions_;
     WarningState warnings_;

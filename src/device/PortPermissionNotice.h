@@ -54,6 +54,7 @@ public:
     void Close() override { port_.Close(); }
     bool IsOpen() const override { return port_.IsOpen(); }
     bool Write(std::span<const std::uint8_t> bytes) override { return port_.Write(bytes); }
+    void ReadPending() override { port_.ReadPending(); }
     void SetSink(SerialSink* sink) override { port_.SetSink(sink); }
 
 private:

@@ -22,7 +22,8 @@
 #include "ui/Twips.h"
 
 // The offscreen platform's font database keeps fontconfig's caches to the end; not ours to chase.
-extern "C" inline const char* __lsan_default_suppressions() {
+// An inline function nobody calls is never emitted: "used" keeps it for the sanitizer to find.
+extern "C" [[gnu::used]] inline const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
 

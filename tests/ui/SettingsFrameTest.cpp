@@ -88,11 +88,26 @@ TEST_F(SettingsFrameFixture, EveryOptionWithItsTextAboveTheReservedGroups) {
     auto* frame = Find("FrameB");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->geometry(), ui::TwipsRect(0, ui::kFrameBTop, 6410, ui::kFrameBHeight));
-    // Tidy: within the frame above the reserved groups, nothing overlapping, no caption cut off.
+    // Tidy: the options stay above the reserved groups, where nothing overlaps and no caption is cut
+    // off; what stands below belongs to the remote links' and the second monitor's groups.
     const QList<QWidget*> children = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QList<QWidget*> options;
     for (QWidget* w : children) {
         const QRect r = w->geometry();
-        EXPECT_LE(r.bottom(), ui::Px(ui::kFrameBReservedTop)) << w->objectName().toStdString();
+        const bool inGroup = ui::TwipsRect(ui::kRemoteGroup.Left, ui::kRemoteGroup.Top,
+                                           ui::kRemoteGroup.Width, ui::kRemoteGroup.Height)
+                                 .contains(r) ||
+                             ui::TwipsRect(ui::kMonitorGroup.Left, ui::kMonitorGroup.Top,
+                                           ui::kMonitorGroup.Width, ui::kMonitorGroup.Height)
+                                 .contains(r);
+        if (r.bottom() < ui::Px(ui::kFrameBReservedTop))
+            options.push_back(w);
+        else
+            EXPECT_TRUE(inGroup) << w->objectName().toStdString();
+    }
+    EXPECT_GE(options.size(), 34); // headings, indicators, roles, light, lists and boxes
+    for (QWidget* w : options) {
+        const QRect r = w->geometry();
         EXPECT_LE(r.right(), frame->width()) << w->objectName().toStdString();
         if (auto* box = qobject_cast<QCheckBox*>(w)) {
             EXPECT_LE(box->sizeHint().width(), r.width()) << w->objectName().toStdString();
@@ -101,7 +116,7 @@ TEST_F(SettingsFrameFixture, EveryOptionWithItsTextAboveTheReservedGroups) {
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), r.width())
                 << w->objectName().toStdString();
         }
-        for (QWidget* other : children) {
+        for (QWidget* other : options) {
             const bool sharedPlace = (w->objectName() == "CheckSP" && other->objectName() == "CheckSD") ||
                                      (w->objectName() == "CheckSD" && other->objectName() == "CheckSP");
             if (other != w && !sharedPlace) {
@@ -212,7 +227,7 @@ TEST_F(SettingsFrameFixture, MinutesFormatDisabledNearItsOverflowUntilTheReset) 
     ASSERT_GE(program->Context().RunTime, 599990);
     EXPECT_FALSE(Find("Check04")->isEnabled());
     EXPECT_TRUE(Find("Check05")->isEnabled());
-    Press(ButtonId::Command8);
+    Feed({251, 0}); // LS-B stops
     Press(ButtonId::Command1);
     ASSERT_EQ(program->Context().RunState, RunState::Nul);
     EXPECT_TRUE(Find("Check04")->isEnabled());

@@ -88,14 +88,15 @@ RunPanel::RunPanel(Form1& form, QWidget* parent) : QWidget(parent), form_(form),
 }
 
 void RunPanel::BuildStatus() {
-    label9_ = MakeLabel(this, "Label9", "", kStatusLeft, kTopLine, 1380, kWindowButton);
+    // Top line: the automatic delay, beside "_" and "X". Bottom line: the last barrier at the left,
+    // the barrier warning with its letter at the right, so the two never read as one.
+    label7_ = MakeLabel(this, "Label7", "", kStatusLeft, kTopLine, 1440, kWindowButton);
+    label7_->hide();
     labstate_ = MakeLabel(this, "Labstate", "", kStatusLeft, 315, kStatusWidth, 420, Qt::AlignCenter);
     labstate_->setWordWrap(true);
-    label7_ = MakeLabel(this, "Label7", "", kStatusLeft, kInfoLine, 1005, kInfoHeight);
-    label7_->hide();
+    label9_ = MakeLabel(this, "Label9", "", kStatusLeft, kInfoLine, 960, kInfoHeight);
     lblerr_ = MakeLabel(this, "lblerr", "Ckeck LS    ", 5175, kInfoLine, 780, kInfoHeight);
     lblerr_->hide();
-    // The barrier letter follows "Ckeck LS" on the same line.
     lbler2_ = MakeLabel(this, "lbler2", "", 5955, kInfoLine, kRight - 5955, kInfoHeight);
     lbler2_->setAttribute(Qt::WA_TransparentForMouseEvents); // a press is one on PicA
     lbler2_->hide();

@@ -441,7 +441,6 @@ TEST_F(RunPanelFixture, ButtonsCarryTheirCaptionsAndNothingOverlaps) {
             EXPECT_FALSE(r.intersects(rect)) << name << " overlaps " << other.toStdString();
         placed.emplace_back(QString::fromLatin1(name), r);
     }
-    // "X" is hidden by "-e" together with "t=" (the program decides; the panel follows).
     EXPECT_TRUE(Visible("Command10"));
 }
 
@@ -481,6 +480,32 @@ TEST_F(RunPanelFixture, StatusShowsTheSearchedPortOnASecondLine) {
                       0};
     window->ShowRefresh(out);
     EXPECT_EQ(Text("Labstate"), QStringLiteral("Suche Hardware\ncom3"));
+}
+
+TEST_F(RunPanelFixture, IndicatorsShowTheBarrierTheWarningAndTheAutoDelay) {
+    StartConnected("+c05");
+    EXPECT_FALSE(Visible("Label7"));
+    EXPECT_FALSE(Visible("lblerr"));
+    program->ClickCheck(CheckId::Check02, true); // "Auto Reset"
+    EXPECT_TRUE(Visible("Label7"));
+    EXPECT_EQ(Text("Label7"), QStringLiteral("Auto: 04 sec"));
+    Feed({243, 1}); // the device warns about LS-B
+    EXPECT_TRUE(Visible("lblerr"));
+    EXPECT_EQ(Text("lblerr"), QStringLiteral("Ckeck LS    "));
+    EXPECT_TRUE(Visible("lbler2"));
+    EXPECT_EQ(Text("lbler2"), QStringLiteral("B"));
+    Screenshot(QStringLiteral("form1-run-indicators.png"));
+    Feed({251, 30}); // LS-B interrupted: its name shows, the warning goes
+    EXPECT_EQ(Text("Label9"), QStringLiteral("LS-B"));
+    EXPECT_FALSE(Visible("lblerr"));
+    EXPECT_FALSE(Visible("lbler2"));
+}
+
+TEST_F(RunPanelFixture, ExitButtonHiddenByMinusEWithATextRemote) {
+    StoreDefaults();
+    Start("+c05 -e t=QRT7Partner   source trans0");
+    EXPECT_FALSE(Visible("Command10"));
+    EXPECT_TRUE(Visible("Command9"));
 }
 
 // --- The mouse on the display surfaces ---------------------------------------------------------------

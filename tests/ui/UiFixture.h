@@ -22,7 +22,8 @@
 #include "ui/Twips.h"
 
 // The offscreen platform's font database keeps fontconfig's caches to the end; not ours to chase.
-extern "C" inline const char* __lsan_default_suppressions() {
+// ("used": an inline function nobody calls would not be emitted, and LeakSanitizer would not find it.)
+extern "C" __attribute__((used)) inline const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
 

@@ -42,9 +42,9 @@
 #include "ui/Form1.h"
 #include "ui/Twips.h"
 
-// The platform's libraries keep their caches (fontconfig, xcb, the input method) to the end.
+// Font and desktop-bus libraries keep their caches to the end of the process; not ours to chase.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libxcb\nleak:libX11\nleak:libdbus-1\nleak:libglib-2.0\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1\n";
 }
 
 namespace {

@@ -351,6 +351,7 @@ void Program::ClickButton(ButtonId id) {
     case ButtonId::Command17:
         Focus(FocusTarget::Text1);
         engine_.ConfirmText();
+        ShowStatus(); // the entry box takes its colour after the refresh: show it
         break;
     case ButtonId::Command20_0:
         Focus(FocusTarget::Text1);
@@ -419,6 +420,7 @@ void Program::EditText1(const std::string& text) {
             kept += c;
     ctx_.Text1 = kept;
     ctx_.Text1Colour = TextEntryColour::LightYellow;
+    ShowStatus(); // the box turns light yellow as it is typed in
 }
 
 void Program::SpaceKey() {

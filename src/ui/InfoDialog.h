@@ -1,8 +1,11 @@
 #pragma once
 // Form2 "Programm Information": program, version and the connection state as they stood when it
-// opened. Modeless and on top; Esc and "Sch&ließen" close it.
+// opened (a snapshot; it does not follow later changes). Borderless, on top, modeless, outside the
+// task bar; Esc and "Sch&ließen" close it and delete it, so the next opening takes a fresh snapshot.
+// "Arvex-Zeitmessung" (Label7) opens the maker's web address with the desktop's handler.
 
 #include <QDialog>
+#include <QUrl>
 
 #include "app/ProgramPorts.h"
 
@@ -12,6 +15,16 @@ class InfoDialog final : public QDialog {
     Q_OBJECT
 public:
     InfoDialog(const ProgramInfo& info, QWidget* parent);
+
+    // The address Label7 opens: the setting's text, "https://" put in front when it names no scheme.
+    static QUrl WebUrl(const std::string& address);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QUrl web_;
 };
 
 } // namespace qrt::ui

@@ -1,6 +1,7 @@
 #pragma once
-// PicR, the light red question panel that slides over the run panel before a result is lost or
-// saved without a text. While it waits for "JA" or "NEIN" the whole program keeps running.
+// PicR, the light red question panel that covers the run panel before a result is lost or saved
+// without a text. While it waits for "JA" or "NEIN" the whole program keeps running: timers, the
+// device and the other controls go on being served. The program keeps questions from nesting.
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -18,12 +19,16 @@ class QuestionPanel final : public QWidget, public FormPart, public WarningPanel
 public:
     QuestionPanel(Form1& form, QWidget* parent);
 
-    // WarningPanel: shows the question and runs a nested loop until a button answers.
+    void ShowForm(const FormState& form) override;
+
+    // WarningPanel: shows the question and runs a nested loop until a button answers (or the
+    // program ends, which answers nothing: the caller gets an empty code).
     std::string Ask(int kind) override;
     void ShowWarningTicks(bool check74, bool check76) override;
 
 private:
     void Answer(bool yes);
+    void SetCheck76(bool ticked);
 
     Form1& form_;
     QLabel* question_ = nullptr;   // Lblreq

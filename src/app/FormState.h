@@ -10,6 +10,7 @@
 
 #include "app/Controls.h"
 #include "config/ProgramSettings.h"
+#include "display/Colours.h"
 
 namespace qrt {
 
@@ -71,6 +72,14 @@ struct FormState {
     bool LcdDemoShown = false;
 
     RemoteLinkNames RemoteNames; // Lblsrc1, Text3..Text6
+
+    // lblremstat1 (text remote) and lblremstat2 (display remote): "suche", "aktiv", ...
+    struct LinkStatusLabel {
+        std::string Text;
+        Colour TextColour = 0;
+        bool Coloured = false; // a colour has been set (the label keeps its last one otherwise)
+    };
+    std::array<LinkStatusLabel, 2> LinkStatus{};
 
     WindowGeometry Window;
 

@@ -29,15 +29,16 @@ Program::Program(PlatformPorts ports, PortTable table)
     form_.Check(CheckId::Check12).Visible = false;
     form_.Check(CheckId::Check13).Visible = false;
     form_.Check(CheckId::CheckSD).Visible = false;
-    form_.Check(CheckId::Check73).Visible = false; // the remote links are not part of this build yet
-    form_.Check(CheckId::Check75).Visible = false;
     form_.Row(ListId::Combo10) = -1;
     form_.Row(ListId::Combo12) = -1;
     form_.Row(ListId::Combo5) = -1;
     form_.Window = WindowGeometry{0, 0, kBaseWidth, kUnfoldedHeight};
 }
 
-Program::~Program() = default;
+Program::~Program() {
+    engine_.SetJournal(nullptr);
+    journal_.reset(); // writes what is queued
+}
 
 // --- Timers -----------------------------------------------------------------------------------
 
@@ -76,6 +77,7 @@ void Program::RefreshDisplay() {
     lastPreview_ = PreviewModules(content.Bytes(), codec_);
 
     ShowStatus();
+    remote_.DisplayRefreshed(ctx_.Trans);
 }
 
 void Program::ShowStatus() {
@@ -110,7 +112,7 @@ void Program::ShowForm() {
 // --- Speed and points ---------------------------------------------------------------------------
 
 void Program::AfterSpeedChange() {
-    results_.WriteResults(0);
+    WriteResults(0);
     RefreshDisplay();
 }
 
@@ -118,7 +120,7 @@ void Program::PointsButton(int index) {
     if (!ClickPointsButton(ctx_, speed_, index))
         return;
     AfterSpeedChange();
-    results_.WriteResults(0);
+    WriteResults(0);
     RefreshDisplay();
 }
 
@@ -131,6 +133,8 @@ void Program::ComputeSpeed() {
 
 void Program::WriteResults(int mode) {
     results_.WriteResults(mode);
+    JournalResultIfFinished();
+    remote_.ItemsChanged(ctx_.Trans);
 }
 
 void Program::PlayEventSound(int eventRow) {
@@ -153,8 +157,13 @@ void Program::SetTimerInterval(TimerId timer, int milliseconds) {
     ports_.Timers.SetInterval(timer, milliseconds);
 }
 
-void Program::RemoteLinkStep(int, LinkStep) {
-    // The remote links come with their own part; until then nothing searches for a partner.
+void Program::RemoteLinkStep(int link, LinkStep step) {
+    remote_.TimerStep(link, step);
+}
+
+void Program::DeviceByteHandled() {
+    ShowIndicatorsIfChanged();
+    remote_.ItemsChanged(ctx_.Trans); // trans12's plain split value goes out at once
 }
 
 void Program::ClearSpeedResult() {

@@ -27,7 +27,9 @@
 #include "display/ModuleContent.h"
 #include "display/Speed.h"
 #include "engine/TimingEngine.h"
+#include "journal/JournalWriter.h"
 #include "protocol/Cp1252.h"
+#include "remote/RemoteLinks.h"
 #include "results/ExportWriter.h"
 #include "results/ResultOutput.h"
 #include "results/UiDispatch.h"
@@ -50,7 +52,8 @@ struct PlatformPorts {
     SoundPlayer& Player;
     SettingsStore& Store;
     ProcessControl& Process;
-    UiDispatch& Ui; // brings the export writer's completions back to the UI thread
+    UiDispatch& Ui;       // brings the export writer's and the journal's completions back to the UI thread
+    LinkTransport& Links; // the remote links' conversations and the result server
 };
 
 // Start-up options that shape the program's behaviour beyond the controls.
@@ -81,7 +84,7 @@ private:
     const bool& ending_;
 };
 
-class Program final : private EngineHooks, private DeviceHooks {
+class Program final : private EngineHooks, private DeviceHooks, private RemoteHooks {
 public:
     Program(PlatformPorts ports, PortTable table);
     ~Program() override;
@@ -154,7 +157,7 @@ public:
     void HideDistanceChoice();
     void SetMarqueeText(std::string text) { ctx_.MarqueeText = std::move(text); }
     void SetWebAddress(std::string address) { webAddress_ = std::move(address); }
-    void SetRunState(RunState state) { ctx_.RunState = state; }
+    void SetRunState(RunState state) { engine_.SetRunState(state, "start"); }
     void InitSounds(std::string soundFolder, std::vector<std::string> soundFiles);
     // The export folder and the dated file name of the start.
     void SetExportFile(const std::string& folder, const std::string& fileName) {
@@ -164,6 +167,23 @@ public:
     Cp1252Codec& Codec() { return codec_; }
     // Appends the export records off the UI thread; EndProgram drains it.
     ExportWriter& Exports() { return exports_; }
+
+    // --- Remote links -----------------------------------------------------------------------------
+    // Text3..Text6 (index 0..3): the topics and items of the text and the display remote.
+    void EditRemoteName(int index, const std::string& text);
+    // Command31 "..." after the open dialog's OK: the chosen program's name becomes both
+    // application names (and Lblsrc1).
+    void ChooseRemoteProgram(const std::string& chosenFile);
+    // The link names and the command-line links at start-up, then the result server under the
+    // application name; a message when it cannot serve.
+    void StartRemoteLinks(const RemoteStartOptions& options, const std::string& application);
+    const RemoteLinks& Remote() const { return remote_; }
+
+    // --- Impulse journal ------------------------------------------------------------------------
+    // Starts the journal in the export folder (when the setting does not switch it off).
+    void StartJournal(bool enabled);
+    // Today's journal file; empty while there is none.
+    std::string JournalPath() const { return journal_ ? journal_->TodayPath() : std::string(); }
 
     // --- Timers -------------------------------------------------------------------------------
     void OnTimer1(); // may re-enter
@@ -206,14 +226,25 @@ private:
     void HideDigitPosition(int position) override;
     void DemoBarrierHighlight(int barrier, bool on) override;
 
+    // RemoteHooks
+    void SetEntryText(std::string_view text) override;
+    void SetRemoteDisplayText(std::string_view text) override;
+    void SetRemoteDisplayActive(bool active) override;
+    void SetRemoteDistance(std::int64_t centimetres) override;
+    void ShowLinkStatus(RemoteLink link, std::string_view text, std::optional<Colour> colour) override;
+    void UntickSwitch(RemoteLink link) override;
+    void EndProgramNow() override { EndProgram(0); }
+
     // DeviceHooks
     void StatusOverrideChanged() override;
     void HidePortChooser() override;
     void DisplayPortStateChanged() override;
-    void DeviceByteHandled() override { ShowIndicatorsIfChanged(); }
+    void DeviceByteHandled() override;
+    void LinkChanged(bool found, std::string_view detail) override { engine_.JournalLink(found, detail); }
 
     void ShowStatus();
     void ShowForm();
+    void JournalResultIfFinished();
     void ShowIndicatorsIfChanged();
     void AfterSpeedChange();
     void PointsButton(int index);
@@ -253,6 +284,8 @@ private:
     DeviceLink link_;
     TimingEngine engine_;
     ResultOutput results_;
+    RemoteLinks remote_{ctx_, ports_.Links, *this};
+    std::unique_ptr<JournalWriter> journal_;
     TimeDisplay lastTime_;
     ModulePreview lastPreview_;
     Indicators shownIndicators_;

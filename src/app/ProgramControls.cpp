@@ -99,12 +99,12 @@ void Program::ClickCheck(CheckId id, bool checked) {
         OpenPanel(id, checked);
         break;
     case CheckId::Check73:
+        remote_.Check73Clicked(checked);
         Focus(FocusTarget::Text1);
         break;
     case CheckId::Check75:
-        // The display remote needs at least two displays.
-        if (checked && modules_.DisplayCount < 2)
-            box.Value = false;
+        // The display remote needs at least two displays: below that the tick is taken back.
+        box.Value = remote_.Check75Clicked(checked, modules_.DisplayCount) && checked;
         Focus(FocusTarget::Text1);
         break;
     case CheckId::Check74:
@@ -232,9 +232,8 @@ void Program::SelectRow(ListId id, int row) {
         break;
     case ListId::Combo9:
         FocusText3IfShown();
+        remote_.Combo9Clicked(modules_.DisplayCount, row); // unticks Check75 below two displays
         modules_.DisplayCount = row;
-        if (row < 2 && form_.Check(CheckId::Check75).Value)
-            ClickCheck(CheckId::Check75, false);
         break;
     case ListId::Combo10:
         if (row >= 0)
@@ -400,6 +399,7 @@ void Program::ClickButton(ButtonId id) {
     }
     ShowForm();
     ShowIndicatorsIfChanged();
+    remote_.ItemsChanged(ctx_.Trans); // "Save" and the points update the result items
 }
 
 void Program::ClickRoleLabel(Barrier barrier, int roleIndex) {
@@ -449,6 +449,8 @@ void Program::SetRemoteNames(const RemoteLinkNames& names) {
 
 void Program::SetExportFolder(const std::string& folder) {
     results_.SetExportFolder(folder);
+    if (journal_)
+        journal_->SetFolder(resultOptions_.ExportFolder);
 }
 
 void Program::HideExitButton() {

@@ -95,7 +95,10 @@ void Program::EndProgram(int exitCode) {
     ports_.Timers.SetInterval(TimerId::Timer2, 0);
     ports_.Timers.SetInterval(TimerId::Timer3, 0);
     link_.CloseAll();
+    remote_.EndLinks();
     exports_.Drain(); // every queued record on the disk; a failure still gives its message
+    if (journal_)
+        journal_->Flush();
     ports_.Process.EndProcess(exitCode);
 }
 

@@ -49,7 +49,7 @@ void Program::ApplyPanelLayout() {
         form_.Check(CheckId::CheckSD).Visible = false;
         form_.Picture7 = false;
         ports_.Timers.SetInterval(TimerId::Timer1, kDemoTimer1);
-        ctx_.RunState = RunState::Nul;
+        engine_.SetRunState(RunState::Nul, "DEMO");
         RefreshDisplay();
         ports_.Timers.SetInterval(TimerId::Timer3, kDemoTimer3);
     }

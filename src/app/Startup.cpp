@@ -3,6 +3,7 @@
 #include "config/ControlLists.h"
 #include "config/Folders.h"
 #include "config/Settings.h"
+#include "journal/JournalFiles.h"
 #include "sound/SoundFiles.h"
 
 namespace qrt {
@@ -196,6 +197,8 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
     program.SelectDevicePort(out.Options.DevicePortSetting);
     ProgramTarget target(program);
     ApplySettings(store, env, program.Codec(), target);
+    // The journal goes to the export folder the settings chose (a key of our own switches it off).
+    program.StartJournal(JournalEnabled(store.Get(kJournalSettingKey)));
 
     // 8-21: the run state, then the command line over the settings.
     program.SetRunState(RunState::Sfc);
@@ -216,6 +219,15 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
     ApplyChanged(target.Settings(), withCommandLine, target);
     if (out.Overrides.DistanceRemote)
         program.HideDistanceChoice();
+    auto address = [](const std::optional<RemoteNames>& n) -> std::optional<LinkAddress> {
+        if (!n)
+            return std::nullopt;
+        return LinkAddress{n->App, n->Topic, n->Item};
+    };
+    program.StartRemoteLinks(RemoteStartOptions{address(out.Overrides.TextRemote),
+                                                address(out.Overrides.DisplayRemote),
+                                                address(out.Overrides.DistanceRemote)},
+                             in.ApplicationName);
 
     // 22-26: layout, the window, the splash closed, the first refresh and the search.
     program.ApplyPanelLayout();

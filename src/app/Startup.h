@@ -19,7 +19,8 @@ struct StartupInputs {
     std::string SoundFolderOverride; // QRT701_SOUND_DIR
     std::string DocumentsFolder;
     LocalDateTime Now;
-    std::int32_t ScreenWidth = 19200; // twips, of the screen the window opens on
+    std::string ApplicationName = "qrt701"; // the result server's name: the executable's, no extension
+    std::int32_t ScreenWidth = 19200;       // twips, of the screen the window opens on
     std::int32_t ScreenHeight = 10800;
 };
 

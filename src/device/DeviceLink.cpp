@@ -132,6 +132,7 @@ void DeviceLink::SearchHardware() {
 }
 
 void DeviceLink::Connected() {
+    deviceHooks_.LinkChanged(true, "com" + std::to_string(ctx_.CurrentPort));
     engineHooks_.SetTimerInterval(TimerId::Timer1, kTimer1Connected);
     // A real device ends demo mode for good: with DemoMode still set the layout would start the
     // software time base again and simulated ticks would mix with the device's.
@@ -213,6 +214,7 @@ void DeviceLink::DevicePortFailed() {
         return;
     devicePortLost_ = true;
     lostTicks_ = 0;
+    deviceHooks_.LinkChanged(false, "port lost");
     // The same picture as a silent device; ByteReceived cleared so the next tick cannot take a
     // byte from before the loss as a sign of life.
     ctx_.RunState = RunState::Err;
@@ -245,6 +247,7 @@ void DeviceLink::Reconnect() {
         if (identSeen_ && devicePort_.IsOpen()) {
             // The device may have been powered off with its adapter: it needs its settings again.
             devicePortLost_ = false;
+            deviceHooks_.LinkChanged(true, "port reopened");
             ctx_.SilenceCount = 0;
             ctx_.RunState = RunState::Nul;
             engineHooks_.RefreshDisplay();

@@ -45,6 +45,8 @@ public:
     virtual void DisplayPortStateChanged() = 0;
     // A received byte has been handled by the engine (indicators may have changed).
     virtual void DeviceByteHandled() {}
+    // The device was found, its port lost, or the lost port reopened (for the journal).
+    virtual void LinkChanged(bool /*found*/, std::string_view /*detail*/) {}
 };
 
 class DeviceLink final : public DeviceLine {

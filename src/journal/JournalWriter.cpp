@@ -243,8 +243,11 @@ bool JournalWriter::Write(const Item& item, const std::string& folder) {
 
 bool JournalWriter::OpenFile(const std::string& path) {
     const fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty() && ::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        Failed(path, errno);
+    // The whole path: a user without a documents folder yet still gets the journal (and with it
+    // the export folder).
+    std::error_code ec;
+    if (!folder.empty() && !fs::create_directories(folder, ec) && ec) {
+        Failed(path, ec.value());
         return false;
     }
     bool created = true;

@@ -34,15 +34,12 @@
 #include "engine/Ports.h"
 #include "journal/JournalRecord.h"
 #include "results/ResultPorts.h"
+#include "results/UiDispatch.h"
 
 namespace qrt {
 
-// Runs a task on the UI thread; Post may be called from any thread and returns at once.
-class UiPoster {
-public:
-    virtual ~UiPoster() = default;
-    virtual void Post(std::function<void()> task) = 0;
-};
+// The UI thread's queue: the program's one UiDispatch, shared with the export writer.
+using UiPoster = UiDispatch;
 
 struct JournalWriterPorts {
     UiPoster& Poster;

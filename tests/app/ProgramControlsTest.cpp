@@ -260,7 +260,7 @@ TEST_F(ProgramFixture, ExitYesSavesAndTheNextStartHasTheSettings) {
     FakeView view2;
     FakeProcess process2;
     Program again(PlatformPorts{devicePort2, displayPort2, machine.pump, timers, view2, desk, desk, desk,
-                                desk, desk, desk, store, process2, ui},
+                                desk, desk, desk, store, process2, ui, links},
                   PortTable(PortPlatform::Linux, {}));
     StartupInputs in;
     in.CommandLine = "+c07";
@@ -321,9 +321,7 @@ TEST_F(ProgramFixture, InformationRowsConnectedOnCom3WithVersion12) {
         return n == "QRT701_COM3" ? std::optional<std::string>("/dev/com3") : std::nullopt;
     });
     FakeView v;
-    Program p(PlatformPorts{devicePort, displayPort, machine.pump, timers, v, desk, desk, desk, desk, desk,
-                            desk, store, process, ui},
-              std::move(table));
+    Program p(Ports(v, desk, desk, desk), std::move(table));
     StartupInputs in;
     in.CommandLine = "+c03";
     in.ProgramFolder = dir.string();

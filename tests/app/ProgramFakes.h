@@ -121,6 +121,19 @@ struct FakeDesk : Clipboard, ResultClock, MessageSink, WarningPanel, ResultView,
     void Play(const std::string&) override {}
 };
 
+// No partner programs: every link finds nobody, the result server serves into the void.
+struct NoPartners : LinkTransport {
+    std::vector<std::pair<std::string, std::string>> written;
+    void SetEvents(LinkEvents*) override {}
+    bool Open(int, const LinkAddress&) override { return false; }
+    void Close(int) override {}
+    std::optional<std::string> Serve(std::string_view, const ItemSource&) override { return std::nullopt; }
+    void ItemWritten(std::string_view item, std::string_view value) override {
+        written.emplace_back(std::string(item), std::string(value));
+    }
+    void StopServing() override {}
+};
+
 struct ProgramFixture : ::testing::Test {
     fs::path dir =
         fs::temp_directory_path() / ("qrt701-app-" + std::to_string(::getpid()) + "-" +
@@ -134,7 +147,14 @@ struct ProgramFixture : ::testing::Test {
     MemorySettingsStore store;
     FakeProcess process;
     test_results::ManualDispatch ui; // the export writer's completions, run when a test says so
+    NoPartners links;
     std::unique_ptr<Program> program;
+
+    // The fixture's platform with another view (the window, or a recording one).
+    PlatformPorts Ports(ProgramView& v, MessageSink& messages, WarningPanel& questions, ResultView& entry) {
+        return PlatformPorts{devicePort, displayPort, machine.pump, timers, v,       desk, desk, messages,
+                             questions,  entry,       desk,         store,  process, ui,   links};
+    }
 
     ProgramFixture() {
         fs::create_directories(dir);
@@ -147,10 +167,7 @@ struct ProgramFixture : ::testing::Test {
                 return "/dev/com6";
             return std::string("/dev/missing-") + name;
         });
-        program =
-            std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers, view, desk,
-                                                    desk, desk, desk, desk, desk, store, process, ui},
-                                      std::move(table));
+        program = std::make_unique<Program>(Ports(view, desk, desk, desk), std::move(table));
     }
     ~ProgramFixture() override {
         std::error_code ec;
@@ -181,6 +198,11 @@ struct ProgramFixture : ::testing::Test {
         ProgramSettings stored = FirstStartSettings(SettingsEnvironment{});
         stored.Check06 = 1;
         store.Set("data03", EncodeChecks(stored));
+    }
+    // Every queued export record written and its completion run on the "UI thread" (here).
+    void SettleSaves() {
+        program->Exports().Drain();
+        ui.RunPosted();
     }
     void TypeText(const std::string& text) {
         program->EditText1(text);

@@ -21,10 +21,7 @@ struct Text1Fixture : ProgramFixture {
         PortTable table(PortPlatform::Linux, [](const std::string& name) -> std::optional<std::string> {
             return name == "QRT701_COM5" ? std::optional<std::string>("/dev/com5") : std::nullopt;
         });
-        program =
-            std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers, shown,
-                                                    desk, desk, desk, desk, desk, desk, store, process},
-                                      std::move(table));
+        program = std::make_unique<Program>(Ports(shown, desk, desk, desk), std::move(table));
     }
     TextEntryColour Shown() const { return shown.colours.back(); }
 };

@@ -29,16 +29,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "app/Program.h"
-#include "app/Startup.h"
-#include "app/qt/LazySoundPlayer.h"
-#include "app/qt/QtPlatform.h"
-#include "app/qt/QuitSignals.h"
+#include "app/qt/ProgramHost.h"
 #include "config/CommandLine.h"
-#include "config/qt/IniSettingsStore.h"
-#include "device/qt/QtSerialPort.h"
-#include "results/LocalClock.h"
-#include "results/qt/QtClipboard.h"
 #include "ui/Form1.h"
 #include "ui/Twips.h"
 
@@ -209,42 +201,15 @@ int RunWindow(int argc, char** argv, const std::string& scenario) {
     QApplication::setApplicationName("QRT701");
     QApplication::setQuitOnLastWindowClosed(false);
 
-    qrt::QtSerialPort devicePort;
-    qrt::QtSerialPort displayPort;
-    qrt::QtEventPump pump;
-    qrt::QtProcessControl process(pump);
-    qrt::QtClipboard clipboard;
-    qrt::LocalClock clock;
-    qrt::LazySoundPlayer player;
-    qrt::IniSettingsStore store;
     qrt::ui::Form1 window;
-    qrt::Program* programPtr = nullptr;
-    qrt::QtTimers timers([&] { programPtr->OnTimer1(); }, [&] { programPtr->OnTimer2(); },
-                         [&] { programPtr->OnTimer3(); });
-    qrt::PlatformPorts ports{devicePort, displayPort, pump,   timers, window, clipboard, clock,
-                             window,     window,      window, player, store,  process};
-    qrt::Program program(ports, qrt::PortTable::ForThisPlatform());
-    programPtr = &program;
+    qrt::ProgramHost host(window, window, window, window);
+    qrt::Program& program = host.Prog();
     window.Attach(program);
     QElapsedTimer sinceSignal;
     bool signalled = false;
-    qrt::InstallQuitSignals(app, [&] {
-        signalled = true;
-        program.EndProgram(0);
-    });
+    host.OnQuitSignal([&] { signalled = true; });
 
-    qrt::StartupInputs in;
-    in.CommandLine = commandLine;
-    in.ProgramFolder = QCoreApplication::applicationDirPath().toStdString();
-    in.DocumentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-    in.Now = clock.Now();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        in.ScreenWidth = qrt::ui::Twips(screen->geometry().width());
-        in.ScreenHeight = qrt::ui::Twips(screen->geometry().height());
-    }
-    timers.SetInterval(qrt::TimerId::Timer1, 1000);
-    QTimer::singleShot(0, &app, [&] {
-        qrt::RunStartup(program, store, in);
+    host.StartLater(commandLine, [&](const qrt::StartupOutcome&) {
         Require(QGuiApplication::platformName() == QStringLiteral("xcb"), "the xcb platform");
         Require(WaitFor([&] { return window.isVisible() && window.windowHandle()->isExposed(); }),
                 "the window shown on the X server");
@@ -258,7 +223,7 @@ int RunWindow(int argc, char** argv, const std::string& scenario) {
     // Whatever hangs ends the run as a failure.
     QTimer::singleShot(60000, &app, [] { Fail("the scenario did not end within 60 s"); });
 
-    const int rc = QApplication::exec();
+    const int rc = host.Exec();
     if (scenario == "search") {
         Require(signalled, "the end by SIGTERM");
         Note("ended " + std::to_string(sinceSignal.elapsed()) + " ms after SIGTERM");

@@ -86,6 +86,7 @@ TEST_F(AddonFramesFixture, DemoRunClickedThroughRunsAtTwoThirdsOfRealTime) {
     Screenshot(QStringLiteral("form1-demo.png"));
 
     Press(ButtonId::Command12);
+    SettleSaves();
     EXPECT_TRUE(program->Context().ResultSaved);
     char field[16];
     std::snprintf(field, sizeof field, ";%06d;", program->Context().RunTime);

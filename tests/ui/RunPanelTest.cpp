@@ -298,6 +298,7 @@ TEST_F(RunPanelFixture, RunClickedThroughWithTheRunButtons) {
     Screenshot(QStringLiteral("form1-run-finished.png"));
 
     Click("Command12");
+    SettleSaves();
     EXPECT_TRUE(program->Context().ResultSaved);
     EXPECT_EQ(Text1Background(), QColor(255, 192, 128));
     EXPECT_NE(ExportFile().find("ANNA  ;008340;"), std::string::npos);

@@ -56,10 +56,7 @@ struct SettingsFrameFixture : FramesFixture {
                 return "/dev/com5";
             return std::string("/dev/missing-") + name;
         });
-        program = std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers,
-                                                          counting, desk, desk, *window, *window, *window,
-                                                          desk, store, process},
-                                            std::move(table));
+        program = std::make_unique<Program>(Ports(counting, *window, *window, *window), std::move(table));
         window->Attach(*program);
     }
     ~SettingsFrameFixture() override {

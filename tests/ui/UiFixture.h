@@ -75,10 +75,7 @@ struct WindowFixture : ProgramFixture {
                 return "/dev/com6";
             return std::string("/dev/missing-") + name;
         });
-        program = std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers,
-                                                          *window, desk, desk, *window, *window, *window,
-                                                          desk, store, process, ui},
-                                            std::move(table));
+        program = std::make_unique<Program>(Ports(*window, *window, *window, *window), std::move(table));
         window->Attach(*program);
     }
     ~WindowFixture() override {

@@ -1,0 +1,122 @@
+// The remote links' effects on the program, their controls, and the impulse journal.
+
+#include "app/Program.h"
+#include "display/Speed.h"
+#include "results/ResultFields.h"
+
+namespace qrt {
+
+// --- RemoteHooks ----------------------------------------------------------------------------------
+
+void Program::SetEntryText(std::string_view text) {
+    ctx_.Text1 = std::string(text);
+    ctx_.Text1Colour = TextEntryColour::LightYellow;
+    ShowStatus();
+}
+
+void Program::SetRemoteDisplayText(std::string_view text) {
+    modules_.RemoteDisplayText = std::string(text);
+}
+
+void Program::SetRemoteDisplayActive(bool active) {
+    modules_.RemoteDisplayActive = active;
+}
+
+void Program::SetRemoteDistance(std::int64_t centimetres) {
+    qrt::SetRemoteDistance(ctx_, speed_, centimetres);
+    AfterSpeedChange();
+}
+
+void Program::ShowLinkStatus(RemoteLink link, std::string_view text, std::optional<Colour> colour) {
+    const auto i = static_cast<std::size_t>(link);
+    if (i >= form_.LinkStatus.size())
+        return;
+    auto& status = form_.LinkStatus[i];
+    status.Text = std::string(text);
+    if (colour) {
+        status.TextColour = *colour;
+        status.Coloured = true;
+    }
+    ShowForm();
+}
+
+void Program::UntickSwitch(RemoteLink link) {
+    if (link == RemoteLink::Text)
+        form_.Check(CheckId::Check73).Value = false;
+    else if (link == RemoteLink::Display)
+        form_.Check(CheckId::Check75).Value = false;
+    ShowForm();
+}
+
+// --- Link names and start-up ----------------------------------------------------------------------
+
+void Program::EditRemoteName(int index, const std::string& text) {
+    auto& names = form_.RemoteNames;
+    switch (index) {
+    case 0:
+        names.TextRemoteTopic = text;
+        remote_.SetTopic(RemoteLink::Text, text);
+        break;
+    case 1:
+        names.TextRemoteItem = text;
+        remote_.SetItem(RemoteLink::Text, text);
+        break;
+    case 2:
+        names.DisplayRemoteTopic = text;
+        remote_.SetTopic(RemoteLink::Display, text);
+        break;
+    case 3:
+        names.DisplayRemoteItem = text;
+        remote_.SetItem(RemoteLink::Display, text);
+        break;
+    default:
+        return;
+    }
+}
+
+void Program::ChooseRemoteProgram(const std::string& chosenFile) {
+    const std::string name = remote_.ChooseRemoteProgram(chosenFile);
+    form_.RemoteNames.TextRemoteApp = name;
+    form_.RemoteNames.DisplayRemoteApp = name;
+    ShowForm();
+}
+
+void Program::StartRemoteLinks(const RemoteStartOptions& options, const std::string& application) {
+    const auto& n = form_.RemoteNames;
+    remote_.SetAddress(RemoteLink::Text, LinkAddress{n.TextRemoteApp, n.TextRemoteTopic, n.TextRemoteItem});
+    remote_.SetAddress(RemoteLink::Display,
+                       LinkAddress{n.DisplayRemoteApp, n.DisplayRemoteTopic, n.DisplayRemoteItem});
+    const RemoteStartEffects fx = remote_.StartFromCommandLine(options, modules_.DisplayCount);
+    if (options.Text) {
+        form_.Check(CheckId::Check73).Value = fx.Check73Ticked;
+        form_.Check(CheckId::Check73).Enabled = !fx.Check73Disabled;
+    }
+    if (options.Display) {
+        form_.Check(CheckId::Check75).Value = fx.Check75Ticked;
+        form_.Check(CheckId::Check75).Enabled = !fx.Check75Disabled;
+    }
+    if (fx.HidePicsf2)
+        form_.picsf2 = false;
+    ShowForm();
+    if (auto error = remote_.StartResultServer(application))
+        ShowMessage(*error); // the program runs on without serving its items
+}
+
+// --- Impulse journal ------------------------------------------------------------------------------
+
+void Program::StartJournal(bool enabled) {
+    if (!enabled || journal_)
+        return;
+    journal_ = std::make_unique<JournalWriter>(resultOptions_.ExportFolder,
+                                               JournalWriterPorts{ports_.Ui, ports_.Messages});
+    engine_.SetJournal(journal_.get());
+}
+
+void Program::JournalResultIfFinished() {
+    if (journal_ && ctx_.RunState == RunState::Fin) {
+        const ResultFields fields = BuildResultFields(ctx_);
+        engine_.JournalResult(fields, ctx_.ResultSaved);
+    }
+}
+
+} // namespace qrt

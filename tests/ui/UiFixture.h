@@ -22,8 +22,10 @@
 #include "ui/Twips.h"
 
 // The offscreen platform's font database keeps fontconfig's caches to the end; not ours to chase.
-extern "C" inline const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+// "used": nothing calls it, and an inline function nobody calls is not emitted for the sanitizer to
+// find. The X platform's connection to the session bus keeps its buffers the same way.
+extern "C" inline __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 
 namespace qrt::test_ui {

@@ -8,7 +8,7 @@
 namespace {
 
 using namespace qrt;
-using qrt::test::NullEngine;
+using qrt::test_engine::NullEngine;
 
 // Ticks with a barrier impulse on an unassigned barrier every second.
 std::vector<std::uint8_t> IdleStream(std::size_t ticks) {

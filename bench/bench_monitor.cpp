@@ -57,6 +57,7 @@ struct RunningWindow {
     FakeDesk desk;
     MemorySettingsStore store;
     FakeProcess process;
+    test_results::ManualDispatch dispatch; // nothing is exported here
     std::unique_ptr<ui::Form1> window;
     std::unique_ptr<Program> program;
     int tick = 10;
@@ -69,7 +70,7 @@ struct RunningWindow {
         });
         program = std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers,
                                                           *window, desk, desk, *window, *window, *window,
-                                                          desk, store, process},
+                                                          desk, store, process, dispatch},
                                             std::move(table));
         window->Attach(*program);
         const std::string folder = dir.path().toStdString();

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(o.PointsAddonValue >= -1 && o.PointsAddonValue <= 9);
     Require(o.CountdownRow >= -1 && o.CountdownRow < 20);
     Require(o.DisplayCountRow >= -1 && o.DisplayCountRow < 5);
-    Require(o.DevicePortSetting >= -1 && o.DevicePortSetting <= 99);
+    Require(o.DevicePortSetting >= -1 && o.DevicePortSetting <= 16);
     Require(o.StartLeft >= -99999 && o.StartLeft <= 999999);
     Require(o.StartTop >= -99999 && o.StartTop <= 999999);
     CheckSpec(o.TextRemoteSpec);

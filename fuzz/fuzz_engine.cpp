@@ -1,5 +1,7 @@
 // Random device byte streams mixed with random operator commands and timer ticks. The engine
-// must keep its invariants whatever arrives, and never loop without end.
+// must keep its invariants whatever arrives, and never loop without end. Each input runs twice,
+// without and with a journal: the outputs must be the same, and the journal's changes of phase
+// must form one unbroken chain that ends in the final phase.
 
 #include <cstdint>
 #include <cstdio>
@@ -12,18 +14,50 @@ namespace {
 using namespace qrt;
 
 // The line and hooks check what the engine sends and plays.
-struct Line : test::NullLine {
+struct Line : test_engine::NullLine {
+    std::uint64_t hash = 1469598103934665603ull;
     void Write(std::span<const std::uint8_t> b) override {
-        for (auto x : b)
+        for (auto x : b) {
             if (x == 0xFF) // the PC never sends a probe outside the search
                 std::abort();
+            hash = (hash ^ x) * 1099511628211ull;
+        }
         NullLine::Write(b);
     }
 };
 
-struct Hooks : test::NullHooks {
+struct Journal : JournalSink {
+    RunState state = RunState::Nul;
+    std::size_t records = 0;
+    void Record(const JournalEvent& e) override {
+        ++records;
+        const bool decided = e.Outcome != JournalOutcome::None;
+        if (e.Reason != JournalReason::None && e.Outcome != JournalOutcome::Ignored)
+            std::abort(); // only an ignored impulse or command has a reason
+        if (e.Kind == JournalKind::State) {
+            if (decided || e.Before != state || e.After == e.Before)
+                std::abort(); // a change was missed, or a non-change recorded
+            state = e.After;
+        }
+        if ((e.Kind == JournalKind::Barrier || e.Kind == JournalKind::DemoBarrier) && e.Detail.size() < 6)
+            std::abort(); // "LS-A" and its data byte
+    }
+};
+
+struct Outcome {
+    std::uint64_t bytes = 0;
+    RunState state = RunState::Nul;
+    std::int32_t runTime = 0;
+    std::int32_t lastSplit = 0;
+    int refreshes = 0;
+    bool operator==(const Outcome&) const = default;
+};
+
+struct Hooks : test_engine::NullHooks {
     bool answer = true;
+    int refreshes = 0;
     void RefreshDisplay() override {
+        ++refreshes;
         NullHooks::RefreshDisplay();
         for (auto g : last.Digits)
             if (g > kDigitBlank)
@@ -79,16 +113,14 @@ void Check(const RunContext& c) {
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+Outcome Run(const std::uint8_t* data, std::size_t size, JournalSink* journal) {
     RunContext ctx;
     Line line;
-    test::NullPump pump;
+    test_engine::NullPump pump;
     Hooks hooks;
     hooks.ctx = &ctx;
-    TimingEngine engine(ctx, line, pump, hooks);
     ctx.RunState = RunState::Nul;
+    TimingEngine engine(ctx, line, pump, hooks, journal);
     ctx.DeviceConnected = true;
     ctx.MarqueeText = "        qrt701        ";
 
@@ -157,5 +189,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         Check(ctx);
     }
+    return {line.hash, ctx.RunState, ctx.RunTime, ctx.LastSplit, hooks.refreshes};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const Outcome without = Run(data, size, nullptr);
+    Journal journal;
+    const Outcome with = Run(data, size, &journal);
+    if (!(with == without) || journal.state != with.state)
+        std::abort();
     return 0;
 }

@@ -1,5 +1,6 @@
 // The settings decoder takes any stored texts: no crash, every decoded value lies in its list, and
 // what it decodes is written and read back unchanged.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -23,7 +24,9 @@ bool InList(int row, int rows) {
 }
 
 void CheckRanges(const qrt::ProgramSettings& s) {
-    Require(s.WindowLeft >= 0 && s.WindowLeft <= 9999999 && s.WindowTop >= 0 && s.WindowTop <= 9999999);
+    // Seven characters: "-999999" to "9999999".
+    Require(s.WindowLeft >= -999999 && s.WindowLeft <= 9999999 && s.WindowTop >= -999999 &&
+            s.WindowTop <= 9999999);
     for (const auto& r : s.BarrierRoles)
         Require(!(r.Stop && r.Split));
     for (int v : {s.Check01,  s.Check02,  s.Check03,  s.Check04,  s.Check05, s.Check06, s.Check07,
@@ -48,6 +51,7 @@ void CheckRanges(const qrt::ProgramSettings& s) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    qrt::Cp1252Codec codec;
     std::string_view input =
         size == 0 ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data), size);
 
@@ -72,14 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     env.SoundFileExists = [](const std::string& name) { return name.size() % 2 == 0; };
 
     std::vector<std::string> messages;
-    qrt::ProgramSettings s = qrt::ReadSettings(store, env, &messages);
+    qrt::ProgramSettings s = qrt::ReadSettings(store, env, codec, &messages);
     CheckRanges(s);
 
-    // A screen large enough that the stored position is not pulled back.
+    // A screen large enough that the stored position is not pulled back; a negative edge is
+    // stored as 0.
     qrt::MemorySettingsStore saved;
-    qrt::SaveResult r = qrt::SaveSettings(saved, s, {0, 0, 20000000, 20000400});
+    qrt::SaveResult r = qrt::SaveSettings(saved, s, {0, 0, 20000000, 20000400}, codec);
     Require(r.Written && r.UnsavedSoundRows.empty());
     env.SoundFileExists = [](const std::string&) { return true; };
-    Require(qrt::ReadSettings(saved, env) == s);
+    qrt::ProgramSettings expected = s;
+    expected.WindowLeft = std::max(expected.WindowLeft, 0);
+    expected.WindowTop = std::max(expected.WindowTop, 0);
+    Require(qrt::ReadSettings(saved, env, codec) == expected);
     return 0;
 }

@@ -9,11 +9,12 @@
 namespace qrt {
 
 Program::Program(PlatformPorts ports, PortTable table)
-    : ports_(ports), table_(std::move(table)),
+    : ports_(ports), table_(std::move(table)), exports_(exportSink_, ports.Ui),
       link_(ctx_, ports.DevicePort, ports.DisplayPort, table_, ports.Pump, *this, *this),
       engine_(ctx_, link_, ports.Pump, *this),
       results_(ctx_, resultOptions_, warnings_,
-               ResultPorts{ports.Clip, ports.Clock, ports.Messages, questions_, ports.EntryView}) {
+               ResultPorts{ports.Clip, ports.Clock, ports.Messages, questions_, ports.EntryView}, codec_,
+               exports_) {
     link_.AttachEngine(engine_);
     // "Meldung NICHT wieder anzeigen !" answered: "Warnungen" shows that both questions are off.
     questions_.TicksChanged = [this](bool check74, bool check76) {

@@ -27,7 +27,9 @@
 #include "display/Speed.h"
 #include "engine/TimingEngine.h"
 #include "protocol/Cp1252.h"
+#include "results/ExportWriter.h"
 #include "results/ResultOutput.h"
+#include "results/UiDispatch.h"
 #include "sound/SoundPlayer.h"
 #include "sound/SoundState.h"
 
@@ -47,6 +49,7 @@ struct PlatformPorts {
     SoundPlayer& Player;
     SettingsStore& Store;
     ProcessControl& Process;
+    UiDispatch& Ui; // brings the export writer's completions back to the UI thread
 };
 
 // Start-up options that shape the program's behaviour beyond the controls.
@@ -152,7 +155,14 @@ public:
     void SetWebAddress(std::string address) { webAddress_ = std::move(address); }
     void SetRunState(RunState state) { ctx_.RunState = state; }
     void InitSounds(std::string soundFolder, std::vector<std::string> soundFiles);
-    void MakeDatedExportFileName() { results_.MakeDatedExportFileName(); }
+    // The export folder and the dated file name of the start.
+    void SetExportFile(const std::string& folder, const std::string& fileName) {
+        results_.SetExportFile(folder, fileName);
+    }
+    // The program's one CP1252 converter (display modules, stored sound names, export records).
+    Cp1252Codec& Codec() { return codec_; }
+    // Appends the export records off the UI thread; EndProgram drains it.
+    ExportWriter& Exports() { return exports_; }
 
     // --- Timers -------------------------------------------------------------------------------
     void OnTimer1(); // may re-enter
@@ -233,6 +243,8 @@ private:
     SpeedPanel speed_;
     ModuleSettings modules_;
     Cp1252Codec codec_;
+    FileExportSink exportSink_;
+    ExportWriter exports_; // before results_: it outlives the completions that call into results_
     DeviceLink link_;
     TimingEngine engine_;
     ResultOutput results_;

@@ -74,7 +74,7 @@ void Program::ClickExit() {
             const ScreenArea screen = ports_.View.Screen();
             const WindowAndScreen geometry{form_.Window.Width, form_.Window.Height,
                                            screen.Left + screen.Width, screen.Top + screen.Height};
-            const SaveResult saved = SaveSettings(ports_.Store, CurrentSettings(), geometry);
+            const SaveResult saved = SaveSettings(ports_.Store, CurrentSettings(), geometry, codec_);
             if (saved.WindowMoved)
                 SetWindowPosition(saved.WindowLeft, saved.WindowTop);
             if (!saved.Written) {
@@ -95,6 +95,7 @@ void Program::EndProgram(int exitCode) {
     ports_.Timers.SetInterval(TimerId::Timer2, 0);
     ports_.Timers.SetInterval(TimerId::Timer3, 0);
     link_.CloseAll();
+    exports_.Drain(); // every queued record on the disk; a failure still gives its message
     ports_.Process.EndProcess(exitCode);
 }
 

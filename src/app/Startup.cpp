@@ -170,10 +170,9 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
     out.Messages = out.Options.Messages;
 
     // 3-4: folders and names; "DEMO" offered until a device answers.
-    const StartupFolders folders = MakeStartupFolders(
-        in.ProgramFolder, in.SoundFolderOverride, in.DocumentsFolder, in.Now.Day, in.Now.Month, in.Now.Year);
-    program.SetExportFolder(folders.ExportFolder);
-    program.MakeDatedExportFileName();
+    const StartupFolders folders =
+        MakeStartupFolders(in.ProgramFolder, in.SoundFolderOverride, in.DocumentsFolder, in.Now);
+    program.SetExportFile(folders.ExportFolder, folders.ExportFileName);
 
     // 5: the first start writes the defaults and shows the splash for three seconds.
     SettingsEnvironment env;
@@ -196,7 +195,7 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
     // 7: the stored settings, each through its control's reaction ("+c" wins over the stored port).
     program.SelectDevicePort(out.Options.DevicePortSetting);
     ProgramTarget target(program);
-    ApplySettings(store, env, target);
+    ApplySettings(store, env, program.Codec(), target);
 
     // 8-21: the run state, then the command line over the settings.
     program.SetRunState(RunState::Sfc);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "config/ControlLists.h"
 #include "config/TextCodes.h"
 
 namespace qrt {
@@ -95,10 +96,12 @@ CommandLineOptions ScanCommandLine(std::string_view line) {
         }
     }
     // A one-character value cannot be negative or beyond 9 ("sp-" reads as 0), so only the
-    // two-character port and the list rows need a check.
-    if (o.DevicePortSetting < -1) {
+    // two-character port and the list rows need a check. A port without an entry in the port list
+    // would be searched for ever on a path that does not exist.
+    if (o.DevicePortSetting != -1 && (o.DevicePortSetting < 0 || o.DevicePortSetting > kComPortRows)) {
         o.Messages.push_back("QRT701: \"+c" + std::to_string(o.DevicePortSetting) +
-                             "\" ignoriert: keine gültige Schnittstelle");
+                             "\" ignoriert: keine gültige Schnittstelle (00 sucht alle, 01 bis " +
+                             std::to_string(kComPortRows) + " nur diese)");
         o.DevicePortSetting = -1;
     }
     CheckRow(o.CountdownRow, kCountdownRows, "cd", o.Messages);

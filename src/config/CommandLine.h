@@ -30,7 +30,7 @@ struct CommandLineOptions {
     bool AlwaysOnTop = false;         // "+v": Check01 "Vordergrund" checked
     bool DemoAtStart = false;         // "+d"
     bool SpaceKeyControl = false;     // "+l"
-    int DevicePortSetting = -1;       // "+c": 0 searches all ports, n only COM n; -1 nothing chosen
+    int DevicePortSetting = -1;       // "+c": 0 searches all ports, n (1..16) only COM n; -1 nothing chosen
     std::int32_t StartLeft = 0;       // "+x", twips; 0 = not given
     std::int32_t StartTop = 0;        // "+y"
     std::string TextRemoteSpec;       // "t=", empty = not given (or ignored as too short)
@@ -47,8 +47,8 @@ struct CommandLineOptions {
 // A remote spec must hold at least the 6-character topic and the 6-character item.
 inline constexpr std::size_t kRemoteSpecMinLength = 12;
 
-// Scans the whole command line. Remote specs shorter than 12 characters and list rows beyond their
-// list are ignored (left at "not given") with one message each.
+// Scans the whole command line. Remote specs shorter than 12 characters, list rows beyond their
+// list and ports outside COM1..COM16 are ignored (left at "not given") with one message each.
 CommandLineOptions ScanCommandLine(std::string_view commandLine);
 
 // Joins argv[1..] with single blanks, the way the program sees its command line as one text.

@@ -1,50 +1,55 @@
 #include "config/Folders.h"
 
-#include "config/TextCodes.h"
+#include <filesystem>
+#include <system_error>
+
+#include "results/ExportFile.h"
 
 namespace qrt {
 
 namespace {
+
 bool EndsWithSeparator(std::string_view folder) {
     return !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
 }
 
-std::string Join(std::string_view folder, std::string_view name) {
-    std::string out(folder);
-    if (!out.empty() && !EndsWithSeparator(out))
-        out.push_back('/');
-    out += name;
-    return out;
-}
-} // namespace
-
-std::string MakeSoundFolder(std::string_view programFolder, std::string_view overrideFolder) {
-    std::string folder = overrideFolder.empty() ? Join(programFolder, "sound") : std::string(overrideFolder);
+std::string WithSeparator(std::string folder) {
     if (!EndsWithSeparator(folder))
         folder.push_back('/');
     return folder;
 }
 
-std::string MakeExportFolder(std::string_view documentsFolder) {
-    return Join(documentsFolder, kExportSubfolder);
+bool FolderOnDisk(const std::string& folder) {
+    std::error_code ec;
+    return std::filesystem::is_directory(std::filesystem::path(folder), ec);
 }
 
-std::string MakeExportFileName(int day, int month, int year) {
-    return "QRT701-" + ZeroPadded(day, 2) + "-" + ZeroPadded(month, 2) + "-" + ZeroPadded(year, 4) +
-           "-01.txt";
-}
+} // namespace
 
-std::string MakeExportPath(std::string_view folder, std::string_view fileName) {
-    return Join(folder, fileName);
+std::string MakeSoundFolder(std::string_view programFolder, std::string_view overrideFolder,
+                            const FolderExists& exists) {
+    if (!overrideFolder.empty())
+        return WithSeparator(std::string(overrideFolder));
+    const std::filesystem::path program{std::string(programFolder)};
+    const std::string beside = WithSeparator((program / "sound").lexically_normal().string());
+    const std::string installed =
+        WithSeparator((program / ".." / "share" / "qrt701" / "sound").lexically_normal().string());
+    const FolderExists& test = exists ? exists : FolderExists(FolderOnDisk);
+    if (test(beside))
+        return beside;
+    if (test(installed))
+        return installed;
+    // Neither exists: the folder beside the program, where the messages about missing sounds point.
+    return beside;
 }
 
 StartupFolders MakeStartupFolders(std::string_view programFolder, std::string_view soundOverride,
-                                  std::string_view documentsFolder, int day, int month, int year) {
+                                  std::string_view documentsFolder, const LocalDateTime& today,
+                                  const FolderExists& exists) {
     StartupFolders f;
-    f.ExportFolder = MakeExportFolder(documentsFolder);
-    f.ExportFileName = MakeExportFileName(day, month, year);
-    f.SoundFolder = MakeSoundFolder(programFolder, soundOverride);
-    f.ExportPath = MakeExportPath(f.ExportFolder, f.ExportFileName);
+    f.ExportFolder = DefaultExportFolder(documentsFolder);
+    f.ExportFileName = ExportFileNameFor(today);
+    f.SoundFolder = MakeSoundFolder(programFolder, soundOverride, exists);
     return f;
 }
 

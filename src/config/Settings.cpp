@@ -1,9 +1,9 @@
 #include "config/Settings.h"
 
 #include "config/ControlLists.h"
-#include "config/Folders.h"
 #include "config/SettingsCodec.h"
 #include "config/TextCodes.h"
+#include "results/ExportFile.h"
 #include "sound/SoundEntries.h"
 
 namespace qrt {
@@ -127,8 +127,10 @@ void SettingsRecorder::SelectOption(OptionControl control, int index) {
     OptionValue(settings_, control) = index;
 }
 
-void ApplySettings(const SettingsStore& store, const SettingsEnvironment& env, SettingsTarget& target) {
-    ProgramSettings s = FirstStartSettings(env);
+void ApplySettings(const SettingsStore& store, const SettingsEnvironment& env, Cp1252Codec& codec,
+                   SettingsTarget& target) {
+    // Every field comes from its key; the record's own defaults never show through.
+    ProgramSettings s;
 
     DecodeWindowPosition(store.Get("data01"), s);
     target.SetWindowPosition(s.WindowLeft, s.WindowTop);
@@ -146,11 +148,11 @@ void ApplySettings(const SettingsStore& store, const SettingsEnvironment& env, S
     for (ListControl l : kListOrder)
         target.SelectRow(l, RowValue(s, l));
 
-    DecodeExportFolder(store.Get("data05"), s);
-    target.SetExportFolder(s.ExportFolder, MakeExportPath(s.ExportFolder, env.ExportFileName));
+    DecodeExportFolder(store.Get("data05"), env.DefaultExportFolder, s);
+    target.SetExportFolder(s.ExportFolder, JoinExportPath(s.ExportFolder, env.ExportFileName));
 
     for (const auto& key : kSoundEntryKeys) {
-        for (const StoredSoundEntry& e : DecodeSoundEntries(store.Get(key.Key))) {
+        for (const StoredSoundEntry& e : DecodeSoundEntries(store.Get(key.Key), codec)) {
             if (!SoundFileFound(env, e.FileName)) {
                 target.ShowMissingSound(MissingSoundText(e.Row));
                 continue;
@@ -192,16 +194,17 @@ void ApplySettings(const SettingsStore& store, const SettingsEnvironment& env, S
         target.SelectRow(ListControl::Combo12, s.Combo12);
 }
 
-ProgramSettings ReadSettings(const SettingsStore& store, const SettingsEnvironment& env,
+ProgramSettings ReadSettings(const SettingsStore& store, const SettingsEnvironment& env, Cp1252Codec& codec,
                              std::vector<std::string>* messages) {
     SettingsRecorder recorder;
-    ApplySettings(store, env, recorder);
+    ApplySettings(store, env, codec, recorder);
     if (messages)
         *messages = recorder.Messages();
     return recorder.Settings();
 }
 
-SaveResult SaveSettings(SettingsStore& store, const ProgramSettings& s, const WindowAndScreen& g) {
+SaveResult SaveSettings(SettingsStore& store, const ProgramSettings& s, const WindowAndScreen& g,
+                        Cp1252Codec& codec) {
     SaveResult result;
     result.WindowLeft = s.WindowLeft;
     result.WindowTop = s.WindowTop;
@@ -231,7 +234,7 @@ SaveResult SaveSettings(SettingsStore& store, const ProgramSettings& s, const Wi
     std::array<std::string, 3> soundTexts;
     for (std::size_t k = 0; k < kSoundEntryKeys.size(); ++k)
         soundTexts[k] = EncodeStoredSounds(s.Sounds, kSoundEntryKeys[k].FirstRow, kSoundEntryKeys[k].LastRow,
-                                           &result.UnsavedSoundRows);
+                                           codec, &result.UnsavedSoundRows);
     for (std::size_t k = 0; k < kSoundEntryKeys.size(); ++k)
         store.Set(kSoundEntryKeys[k].Key, soundTexts[k]);
     store.Set("data09", EncodeAddons(s));

@@ -12,6 +12,7 @@
 
 #include "config/ProgramSettings.h"
 #include "config/SettingsStore.h"
+#include "protocol/Cp1252.h"
 
 namespace qrt {
 
@@ -138,11 +139,15 @@ private:
 // Reads every key and assigns it through the target, in this order: window position, roles (then
 // the three repaints), Check01..Check13, Combo1..Combo7 and Combo9, export folder, sounds, add-ons,
 // link names, Cmbsf21, Cmbsf22, Chksf201..Chksf204, Cmbsf31, Chksf301, Combo10 (only without "+c"),
-// Option2, Option3, Combo12. A missing or corrupt field gives that field's first-start default.
-void ApplySettings(const SettingsStore& store, const SettingsEnvironment& env, SettingsTarget& target);
+// Option2, Option3, Combo12. Every value comes from the store as the codec reads it
+// (config/SettingsCodec.h): a missing key is an empty text, which clears check boxes and selects
+// first rows; "data24" to "data27" give -1, 0, 0, -1 and "data05" the default folder.
+// The codec is the program's CP1252 converter (stored sound names).
+void ApplySettings(const SettingsStore& store, const SettingsEnvironment& env, Cp1252Codec& codec,
+                   SettingsTarget& target);
 
 // The values ApplySettings would assign; missing-sound messages are collected in `messages`.
-ProgramSettings ReadSettings(const SettingsStore& store, const SettingsEnvironment& env,
+ProgramSettings ReadSettings(const SettingsStore& store, const SettingsEnvironment& env, Cp1252Codec& codec,
                              std::vector<std::string>* messages = nullptr);
 
 struct WindowAndScreen {
@@ -163,6 +168,7 @@ struct SaveResult {
 // Writes every key from the control values; s.WindowLeft and s.WindowTop are the window's edges.
 // The stored position is pulled back so the window fits on the screen (right edge, and bottom edge
 // 400 twips above the screen's bottom) but never below 0; the window itself stays.
-SaveResult SaveSettings(SettingsStore& store, const ProgramSettings& s, const WindowAndScreen& geometry);
+SaveResult SaveSettings(SettingsStore& store, const ProgramSettings& s, const WindowAndScreen& geometry,
+                        Cp1252Codec& codec);
 
 } // namespace qrt

@@ -35,22 +35,23 @@ constexpr std::array<int ProgramSettings::*, 4> kSpeedChecks = {
     &ProgramSettings::Chksf201, &ProgramSettings::Chksf202, &ProgramSettings::Chksf203,
     &ProgramSettings::Chksf204};
 
-// Characters [pos, pos + width) counted from 0; empty when the text is too short.
-std::string_view Field(std::string_view text, std::size_t pos, std::size_t width) {
-    if (pos + width > text.size())
-        return {};
-    return text.substr(pos, width);
+// The numeric value of characters [pos, pos + width) counted from 0: the number at their start,
+// 0 when they hold none or the text ends before them. A text cut short gives what is there.
+int FieldValue(std::string_view text, std::size_t pos, std::size_t width) {
+    if (pos >= text.size())
+        return 0;
+    return LeadingNumber(text.substr(pos, width));
 }
 
-// Keeps `target` unless the field holds digits forming a value in [0, limit).
-void ReadRow(std::string_view text, std::size_t pos, std::size_t width, int limit, int& target) {
-    auto value = DigitField(Field(text, pos, width));
-    if (value && *value < limit)
-        target = *value;
+// A list row; a row the list does not have counts as the first row, like an empty field.
+int ListRow(std::string_view text, std::size_t pos, std::size_t width, int rows) {
+    const int row = FieldValue(text, pos, width);
+    return row >= 0 && row < rows ? row : 0;
 }
 
-void ReadFlag(std::string_view text, std::size_t pos, int& target) {
-    ReadRow(text, pos, 1, 2, target);
+// A check box or role: on where the value is 1; anything else (a grey 2, a letter) is off.
+int FlagValue(std::string_view text, std::size_t pos) {
+    return FieldValue(text, pos, 1) == 1 ? 1 : 0;
 }
 
 char Digit(bool on) {
@@ -58,10 +59,6 @@ char Digit(bool on) {
 }
 char FlagDigit(int value) {
     return value == 1 ? '1' : '0';
-}
-
-bool ValidRoleCombination(const BarrierRole& r) {
-    return !(r.Stop && r.Split);
 }
 
 } // namespace
@@ -134,13 +131,13 @@ std::string EncodePoints(const ProgramSettings& s) {
 }
 
 std::string EncodeStoredSounds(const std::array<SoundAssignment, kSoundEventRows>& sounds, int firstRow,
-                               int lastRow, std::vector<int>* skippedRows) {
+                               int lastRow, Cp1252Codec& codec, std::vector<int>* skippedRows) {
     std::string out;
     for (int row = std::max(firstRow, 0); row <= lastRow && row < kSoundEventRows; ++row) {
         const SoundAssignment& a = sounds[static_cast<std::size_t>(row)];
         if (!a.Assigned())
             continue;
-        if (const std::optional<std::string> entry = EncodeSoundEntry(row, a.Volume, a.FileName))
+        if (const std::optional<std::string> entry = EncodeSoundEntry(row, a.Volume, a.FileName, codec))
             out += *entry;
         else if (skippedRows)
             skippedRows->push_back(row);
@@ -149,50 +146,43 @@ std::string EncodeStoredSounds(const std::array<SoundAssignment, kSoundEventRows
 }
 
 void DecodeWindowPosition(std::string_view text, ProgramSettings& s) {
-    ReadRow(text, 0, 7, 10000000, s.WindowLeft);
-    ReadRow(text, 7, 7, 10000000, s.WindowTop);
+    s.WindowLeft = FieldValue(text, 0, 7);
+    s.WindowTop = FieldValue(text, 7, 7);
 }
 
 void DecodeBarrierRoles(std::string_view text, ProgramSettings& s) {
     for (std::size_t b = 0; b < 3; ++b) {
-        BarrierRole role = s.BarrierRoles[b];
-        int flags[3] = {role.Start ? 1 : 0, role.Stop ? 1 : 0, role.Split ? 1 : 0};
-        for (std::size_t k = 0; k < 3; ++k)
-            ReadFlag(text, b * 3 + k, flags[k]);
-        BarrierRole read{flags[0] == 1, flags[1] == 1, flags[2] == 1};
-        // Stop and split on one barrier cannot be set by the user; such a barrier keeps its default.
-        if (ValidRoleCombination(read))
-            s.BarrierRoles[b] = read;
+        BarrierRole read{FlagValue(text, b * 3) == 1, FlagValue(text, b * 3 + 1) == 1,
+                         FlagValue(text, b * 3 + 2) == 1};
+        // Stop and split exclude each other and no click can set both; a barrier stored with both
+        // keeps neither, so it neither ends the run nor takes a split by surprise.
+        if (read.Stop && read.Split)
+            read.Stop = read.Split = false;
+        s.BarrierRoles[b] = read;
     }
 }
 
 void DecodeChecks(std::string_view text, ProgramSettings& s) {
     for (std::size_t i = 0; i < kChecks.size(); ++i)
-        ReadFlag(text, i, s.*kChecks[i]);
+        s.*kChecks[i] = FlagValue(text, i);
 }
 
 void DecodeListRows(std::string_view text, ProgramSettings& s) {
     for (std::size_t i = 0; i < kListFields.size(); ++i)
         if (kListFields[i].Member)
-            ReadRow(text, i * 3, 3, kListFields[i].Rows, s.*kListFields[i].Member);
+            s.*kListFields[i].Member = ListRow(text, i * 3, 3, kListFields[i].Rows);
 }
 
-void DecodeExportFolder(std::string_view text, ProgramSettings& s) {
-    if (!text.empty())
-        s.ExportFolder = std::string(text);
+void DecodeExportFolder(std::string_view text, std::string_view defaultFolder, ProgramSettings& s) {
+    s.ExportFolder = std::string(text.empty() ? defaultFolder : text);
 }
 
 void DecodeAddons(std::string_view text, ProgramSettings& s) {
-    for (std::size_t i = 0; i < s.AddonActive.size(); ++i) {
-        int flag = s.AddonActive[i] ? 1 : 0;
-        ReadFlag(text, i, flag);
-        s.AddonActive[i] = flag == 1;
-    }
+    for (std::size_t i = 0; i < s.AddonActive.size(); ++i)
+        s.AddonActive[i] = FlagValue(text, i) == 1;
 }
 
 void DecodeRemoteNames(std::string_view text, ProgramSettings& s) {
-    if (text.empty())
-        return;
     std::array<std::string*, 6> names = {&s.RemoteNames.TextRemoteApp,      &s.RemoteNames.TextRemoteTopic,
                                          &s.RemoteNames.TextRemoteItem,     &s.RemoteNames.DisplayRemoteApp,
                                          &s.RemoteNames.DisplayRemoteTopic, &s.RemoteNames.DisplayRemoteItem};
@@ -210,10 +200,10 @@ void DecodeRemoteNames(std::string_view text, ProgramSettings& s) {
 }
 
 void DecodeSpeed(std::string_view text, ProgramSettings& s) {
-    ReadRow(text, 0, 3, kCmbsf21Rows, s.Cmbsf21);
-    ReadRow(text, 3, 3, kCmbsf22Rows, s.Cmbsf22);
+    s.Cmbsf21 = ListRow(text, 0, 3, kCmbsf21Rows);
+    s.Cmbsf22 = ListRow(text, 3, 3, kCmbsf22Rows);
     for (std::size_t i = 0; i < kSpeedChecks.size(); ++i)
-        ReadFlag(text, 6 + i, s.*kSpeedChecks[i]);
+        s.*kSpeedChecks[i] = FlagValue(text, 6 + i);
     // The two speed modes exclude each other; applied in order, checking "Zwz <> Stp" clears
     // "Sta <> Stp", so the record says what the panel will show.
     if (s.Chksf201 == 1 && s.Chksf202 == 1)
@@ -221,29 +211,41 @@ void DecodeSpeed(std::string_view text, ProgramSettings& s) {
 }
 
 void DecodePoints(std::string_view text, ProgramSettings& s) {
-    ReadRow(text, 0, 3, kCmbsf31Rows, s.Cmbsf31);
-    ReadFlag(text, 3, s.Chksf301);
+    s.Cmbsf31 = ListRow(text, 0, 3, kCmbsf31Rows);
+    s.Chksf301 = FlagValue(text, 3);
 }
 
 namespace {
-void ReadInteger(std::string_view text, int low, int high, int& target) {
-    auto value = WholeInteger(text);
-    if (value && *value >= low && *value <= high)
-        target = *value;
+// "data24" to "data27": the number at the start ("4x" and " 4" are 4); an empty text is a missing
+// key and gives the key's default.
+int StoredInteger(std::string_view text, int missing) {
+    return text.empty() ? missing : LeadingNumber(text);
+}
+
+// A port row: -1 (none chosen) or a row of the port list; a row the list does not have counts as
+// the first row.
+int PortRow(std::string_view text) {
+    const int row = StoredInteger(text, -1);
+    return row >= -1 && row < kComPortRows ? row : 0;
+}
+
+// An option pair: index 1 or, for anything else, index 0.
+int OptionIndex(std::string_view text) {
+    return StoredInteger(text, 0) == 1 ? 1 : 0;
 }
 } // namespace
 
 void DecodeDevicePortRow(std::string_view text, ProgramSettings& s) {
-    ReadInteger(text, -1, kComPortRows - 1, s.Combo10);
+    s.Combo10 = PortRow(text);
 }
 void DecodeDisplayConnection(std::string_view text, ProgramSettings& s) {
-    ReadInteger(text, 0, 1, s.Option2);
+    s.Option2 = OptionIndex(text);
 }
 void DecodeDisplayBaud(std::string_view text, ProgramSettings& s) {
-    ReadInteger(text, 0, 1, s.Option3);
+    s.Option3 = OptionIndex(text);
 }
 void DecodeDisplayPortRow(std::string_view text, ProgramSettings& s) {
-    ReadInteger(text, -1, kComPortRows - 1, s.Combo12);
+    s.Combo12 = PortRow(text);
 }
 
 } // namespace qrt

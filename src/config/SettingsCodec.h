@@ -1,8 +1,11 @@
 #pragma once
-// The stored form of every settings key: one encoder and one decoder per key. Decoders work field
-// by field on a record that already holds the defaults: a field that is missing (text too short),
-// holds anything but its digits, or names a value outside its list keeps the default, so corrupt or
-// foreign values never reach a control.
+// The stored form of every settings key: one encoder and one decoder per key. A decoder sets every
+// field of its key from the text alone. A field's value is the number at its start; a field that
+// is empty, cut off or holds no number counts as 0, so an empty key clears its check boxes and
+// selects the first row of its lists. Where a value has no meaning (a row the list does not have,
+// a check box value other than 0 or 1) it counts as that empty case, so foreign values never reach
+// a control. Only the export folder and "data24" to "data27" have a value of their own for an
+// empty (missing) key.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "config/ProgramSettings.h"
+#include "protocol/Cp1252.h"
 
 namespace qrt {
 
@@ -47,17 +51,19 @@ std::string EncodePoints(const ProgramSettings& s); // data12
 // name has a character outside the 8-bit code page, or that is no bare file name, cannot be stored:
 // it is left out and named in `skippedRows`.
 std::string EncodeStoredSounds(const std::array<SoundAssignment, kSoundEventRows>& sounds, int firstRow,
-                               int lastRow, std::vector<int>* skippedRows = nullptr);
+                               int lastRow, Cp1252Codec& codec, std::vector<int>* skippedRows = nullptr);
 
 void DecodeWindowPosition(std::string_view text, ProgramSettings& s);
 void DecodeBarrierRoles(std::string_view text, ProgramSettings& s);
 void DecodeChecks(std::string_view text, ProgramSettings& s);
 void DecodeListRows(std::string_view text, ProgramSettings& s);
-void DecodeExportFolder(std::string_view text, ProgramSettings& s); // empty keeps the default folder
+// An empty folder would put the export file into the file system's root: it gives the default.
+void DecodeExportFolder(std::string_view text, std::string_view defaultFolder, ProgramSettings& s);
 void DecodeAddons(std::string_view text, ProgramSettings& s);
-void DecodeRemoteNames(std::string_view text, ProgramSettings& s); // empty keeps the default names
+void DecodeRemoteNames(std::string_view text, ProgramSettings& s); // names closed by the end mark
 void DecodeSpeed(std::string_view text, ProgramSettings& s);
 void DecodePoints(std::string_view text, ProgramSettings& s);
+// "data24" to "data27": the number at the start of the text; empty gives -1, 0, 0, -1.
 void DecodeDevicePortRow(std::string_view text, ProgramSettings& s);     // data24
 void DecodeDisplayConnection(std::string_view text, ProgramSettings& s); // data25
 void DecodeDisplayBaud(std::string_view text, ProgramSettings& s);       // data26

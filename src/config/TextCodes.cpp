@@ -45,18 +45,6 @@ std::optional<int> DigitField(std::string_view text) {
     return value;
 }
 
-std::optional<int> WholeInteger(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && text.front() == '-') {
-        negative = true;
-        text.remove_prefix(1);
-    }
-    auto magnitude = DigitField(text);
-    if (!magnitude)
-        return std::nullopt;
-    return negative ? -*magnitude : *magnitude;
-}
-
 std::string ZeroPadded(std::int64_t value, int width) {
     std::int64_t largest = 1;
     for (int i = 0; i < width; ++i)

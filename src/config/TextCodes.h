@@ -1,6 +1,6 @@
 #pragma once
-// Small text helpers shared by the command line and the settings codec: the lenient number
-// reading of the command line and the strict fixed-width fields of the stored settings. (UTF-8
+// Small text helpers shared by the command line and the settings codec: the number at the start
+// of a text, the digits of the first-start marker and zero-padded fields. (UTF-8
 // character boundaries are protocol/Utf8.h, the code page of stored sound names protocol/Cp1252.h.)
 
 #include <cstdint>
@@ -20,9 +20,6 @@ std::int32_t LeadingNumber(std::string_view text);
 
 // A field that must consist of exactly `text.size()` decimal digits (no blank, no sign).
 std::optional<int> DigitField(std::string_view text);
-
-// The whole text as an integer with an optional leading minus ("-1", "12"); anything else fails.
-std::optional<int> WholeInteger(std::string_view text);
 
 // `value` as exactly `width` digits with leading zeros; negative values give zeros, values too wide
 // for the field are held at its largest value.

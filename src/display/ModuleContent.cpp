@@ -25,13 +25,13 @@ Six SixDigits(std::int32_t v) {
 }
 
 bool MinutesFormat(const RunContext& ctx) {
-    return ctx.TimeFormat == 0;
+    return ctx.TimeFormat == kTimeFormatMinutes;
 }
 
 // The time the modules can show: six digits, and in minutes format at most 99:59.99. A negative
 // time (the first tenth after a start) would write a seventh character, so it shows as 0.
 std::int32_t ModuleTime(const RunContext& ctx) {
-    return std::clamp<std::int32_t>(ctx.RunTime, 0, MinutesFormat(ctx) ? 599999 : 999999);
+    return std::clamp<std::int32_t>(ctx.RunTime, 0, MaxDisplayTime(ctx.TimeFormat));
 }
 
 // The six-digit value V of the running and result times: ssss hh in seconds format, mm ss hh in

@@ -127,7 +127,7 @@ std::optional<std::int32_t> PointsAfterButton(const RunContext& ctx, int index, 
         return std::nullopt;
     std::int64_t points = ctx.Points;
     if (index == 0) {
-        if (static_cast<std::int64_t>(ctx.RunTime) + stepData >= 599999)
+        if (static_cast<std::int64_t>(ctx.RunTime) + stepData >= kMaxTimeMinutesFormat)
             return std::nullopt;
         points += stepData / 100;
     } else if (index == 1) {

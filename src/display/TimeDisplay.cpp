@@ -141,7 +141,7 @@ TimeDisplay ComputeTimeDisplay(const RunContext& ctx, bool minimised) {
 
     const std::int32_t t = ctx.RunTime;
     std::array<std::int32_t, 6> d{};
-    if (ctx.TimeFormat == 0) {
+    if (ctx.TimeFormat == kTimeFormatMinutes) {
         const std::int32_t m = FloorDiv(t, 6000);
         d[0] = FloorDiv(m, 10);
         d[1] = m % 10;
@@ -169,10 +169,10 @@ TimeDisplay ComputeTimeDisplay(const RunContext& ctx, bool minimised) {
     if (minimised) {
         char buf[40];
         if (state == RunState::Err) {
-            std::snprintf(buf, sizeof buf, ctx.TimeFormat == 0 ? "--:--.--" : "----.--");
+            std::snprintf(buf, sizeof buf, ctx.TimeFormat == kTimeFormatMinutes ? "--:--.--" : "----.--");
         } else {
             const auto& r = out.RawDigits;
-            if (ctx.TimeFormat == 0)
+            if (ctx.TimeFormat == kTimeFormatMinutes)
                 std::snprintf(buf, sizeof buf, "%d%d:%d%d.%d%d", r[0], r[1], r[2], r[3], r[4], r[5]);
             else
                 std::snprintf(buf, sizeof buf, "%d%d%d%d.%d%d", r[0], r[1], r[2], r[3], r[4], r[5]);
@@ -195,8 +195,8 @@ TimeDisplay ComputeTimeDisplay(const RunContext& ctx, bool minimised) {
     if (state == RunState::Run || state == RunState::Pre || state == RunState::Brk || state == RunState::Brd)
         g[5] = kDigitBlank; // hundredths stay dark while the time runs, counts down or is held
 
-    out.ColonVisible =
-        g[1] != kDigitBlank && state != RunState::Err && state != RunState::Sfc && ctx.TimeFormat == 0;
+    out.ColonVisible = g[1] != kDigitBlank && state != RunState::Err && state != RunState::Sfc &&
+                       ctx.TimeFormat == kTimeFormatMinutes;
     out.PointVisible = true;
     out.StatusText = StatusTextFor(state);
     out.Trans13 = RunStateCode(state);

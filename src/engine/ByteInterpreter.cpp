@@ -9,15 +9,34 @@
 
 namespace qrt {
 
-TimingEngine::TimingEngine(RunContext& ctx, DeviceLine& line, EventPump& pump, EngineHooks& hooks)
-    : ctx_(ctx), line_(line), pump_(pump), hooks_(hooks) {}
+TimingEngine::TimingEngine(RunContext& ctx, DeviceLine& line, EventPump& pump, EngineHooks& hooks,
+                           JournalSink* journal)
+    : ctx_(ctx), line_(line), pump_(pump), hooks_(hooks), journal_(ctx) {
+    journal_.SetSink(journal);
+}
 
 void TimingEngine::Send(std::span<const std::uint8_t> bytes) {
     if (!bytes.empty() && line_.IsOpen())
         line_.Write(bytes);
 }
 
+void TimingEngine::ChangeState(RunState state, std::string_view cause) {
+    const RunState from = ctx_.RunState;
+    ctx_.RunState = state;
+    journal_.StateChanged(from, cause);
+}
+
+void TimingEngine::SetRunState(RunState state, std::string_view cause) {
+    EngineJournal::Scope outside(journal_);
+    ChangeState(state, cause);
+}
+
+void TimingEngine::JournalResult(std::span<const std::string> fields, bool saved) {
+    journal_.Result(fields, saved);
+}
+
 void TimingEngine::HandleDeviceByte(std::uint8_t byte) {
+    EngineJournal::Scope byteScope(journal_); // the rules run here decide nothing of an outer call
     ctx_.ByteReceived = true;
     auto& s = ctx_.Slots;
     s.InputByte = byte;
@@ -41,6 +60,11 @@ void TimingEngine::HandleDeviceByte(std::uint8_t byte) {
             break;
         case wire::kBarrierAlarm:
             ctx_.Ui.LblErrVisible = true;
+            if (journal_.On()) {
+                auto alarm = journal_.MakeEntry(JournalKind::Alarm);
+                alarm.Code = byte;
+                journal_.RecordNow(alarm, JournalOutcome::Taken);
+            }
             break;
         case wire::kButtonReport:
             s.PrefixPending = s.ButtonPending = true;
@@ -58,8 +82,15 @@ void TimingEngine::HandleDeviceByte(std::uint8_t byte) {
         return;
     }
 
-    if (!s.PrefixPending)
+    // Barrier impulses are recorded with the data byte that serves them.
+    const EngineJournal::PendingBarriers impulses = journal_.TakePending();
+    if (!s.PrefixPending) {
+        // Only barriers without a role can wait here; their data byte serves nothing.
+        EngineJournal::Scope unserved(journal_);
+        for (std::size_t i = 0; i < impulses.Count; ++i)
+            unserved.Add(journal_.BarrierEntry(impulses.Items[i], byte));
         return;
+    }
     s.PrefixPending = false;
 
     // Fixed order: a barrier that is stop and start ends a running time rather than restarting it.
@@ -68,17 +99,26 @@ void TimingEngine::HandleDeviceByte(std::uint8_t byte) {
         s.TickPending = false;
         ServeTick(byte);
     }
-    if (s.StopPending) {
-        s.StopPending = false;
-        ServeStop(byte);
-    }
-    if (s.StartPending) {
-        s.StartPending = false;
-        ServeStart(byte);
-    }
-    if (s.SplitPending) {
-        s.SplitPending = false;
-        ServeSplit(byte);
+    {
+        // The barrier impulses meet the run after the tick has been accounted.
+        EngineJournal::Scope barriers(journal_);
+        for (std::size_t i = 0; i < impulses.Count; ++i)
+            barriers.Add(journal_.BarrierEntry(impulses.Items[i], byte));
+        if (s.StopPending) {
+            s.StopPending = false;
+            barriers.Serve(EngineJournal::kSlotStop);
+            ServeStop(byte);
+        }
+        if (s.StartPending) {
+            s.StartPending = false;
+            barriers.Serve(EngineJournal::kSlotStart);
+            ServeStart(byte);
+        }
+        if (s.SplitPending) {
+            s.SplitPending = false;
+            barriers.Serve(EngineJournal::kSlotSplit);
+            ServeSplit(byte);
+        }
     }
     if (s.CheckPending) {
         s.CheckPending = false;
@@ -108,6 +148,7 @@ void TimingEngine::BarrierInterrupted(Barrier barrier) {
         s.PrefixPending = s.StopPending = true;
     if (role.Split)
         s.PrefixPending = s.SplitPending = true;
+    journal_.NoteBarrier(barrier, role, simulating_);
     ctx_.Ui.Led[i] = true;
     ctx_.Ui.LblErrVisible = false;
     ctx_.Ui.Lbler2Visible = false;
@@ -124,13 +165,13 @@ void TimingEngine::TickStep() {
         if (ctx_.FinishCycle % 10 == 0)
             hooks_.RefreshDisplay();
     }
-    if (++ctx_.IdleTicks >= 600) {
+    if (++ctx_.IdleTicks >= kTicksPerIdleMinute) {
         ctx_.IdleTicks = 0;
         ++ctx_.IdleMinutes;
     }
-    if (ctx_.IdleMinutes == 10 && !ctx_.MarqueeArmed) {
+    if (ctx_.IdleMinutes == kIdleMinutesForMarquee && !ctx_.MarqueeArmed) {
         ctx_.MarqueeArmed = true; // arming again would only push the first frame further away
-        hooks_.SetTimerInterval(TimerId::Timer2, 500);
+        hooks_.SetTimerInterval(TimerId::Timer2, kTimer2MarqueeMs);
     }
 }
 
@@ -150,16 +191,16 @@ void TimingEngine::ServeTick(std::uint8_t t) {
 
     // Overflow of the display capacity.
     if (IsTiming(ctx_.RunState)) {
-        if (ctx_.TimeFormat == 0) {
-            if (ctx_.RunTime >= 599999) {
-                ctx_.RunState = RunState::Ovl;
+        if (ctx_.TimeFormat == kTimeFormatMinutes) {
+            if (ctx_.RunTime >= kMaxTimeMinutesFormat) {
+                ChangeState(RunState::Ovl, "overflow");
                 hooks_.RefreshDisplay();
             }
         } else {
-            if (ctx_.RunTime >= 599990)
+            if (ctx_.RunTime >= kCheck04DisabledFrom)
                 ctx_.Ui.Check04Enabled = false;
-            if (ctx_.RunTime >= 999999) {
-                ctx_.RunState = RunState::Ovl;
+            if (ctx_.RunTime >= kMaxTimeSecondsFormat) {
+                ChangeState(RunState::Ovl, "overflow");
                 hooks_.RefreshDisplay();
             }
         }
@@ -169,7 +210,7 @@ void TimingEngine::ServeTick(std::uint8_t t) {
     if (ctx_.RunState == RunState::Lap && ctx_.SplitHoldLeft != kSplitHoldUntilNextEvent) {
         ctx_.SplitHoldLeft -= 10;
         if (ctx_.SplitHoldLeft <= 0)
-            ctx_.RunState = RunState::Run;
+            ChangeState(RunState::Run, "split hold over");
     }
 
     // Countdown.
@@ -179,21 +220,25 @@ void TimingEngine::ServeTick(std::uint8_t t) {
         if (ctx_.RunTime % 100 == 0 && ctx_.RunTime >= 0)
             hooks_.PlayCountdownSound(ctx_.RunTime / 100);
         if (ctx_.RunTime <= 0)
-            ctx_.RunState = RunState::Run;
+            ChangeState(RunState::Run, "countdown over");
     }
 
     // Automatic reset after the finish and automatic release after a reset.
     if (ctx_.RunState == RunState::Fin && ctx_.AutoResetEnabled) {
         bool fired = false;
         ApplyAutoLabel(ctx_.AutoResetElapsed, ctx_.AutoResetTime, fired);
-        if (fired)
-            ResetRun(); // may still be refused by the unsaved-result question
+        if (fired) {
+            EngineJournal::Scope command(journal_, JournalCommand::AutoReset);
+            DoResetRun(); // may still be refused by the unsaved-result question
+        }
     }
     if (ctx_.RunState == RunState::Nul && ctx_.AutoReleaseEnabled) {
         bool fired = false;
         ApplyAutoLabel(ctx_.AutoReleaseElapsed, ctx_.AutoReleaseTime, fired);
-        if (fired)
-            ReleaseStart();
+        if (fired) {
+            EngineJournal::Scope command(journal_, JournalCommand::AutoRelease);
+            DoReleaseStart();
+        }
     }
 
     if (ctx_.RunState == RunState::Run || ctx_.RunState == RunState::Pre)
@@ -229,16 +274,16 @@ void TimingEngine::HoldIndicators() {
     for (std::size_t i = 0; i < 3; ++i) {
         if (!ctx_.Ui.Led[i])
             continue;
-        if (++s.LedHold[i] >= 3) {
+        if (++s.LedHold[i] >= kLedHoldTicks) {
             ctx_.Ui.Led[i] = false;
             s.LedHold[i] = 0;
         }
     }
-    if (!ctx_.Ui.Label9.empty() && ++s.SourceHold >= 4) {
+    if (!ctx_.Ui.Label9.empty() && ++s.SourceHold >= kSourceHoldTicks) {
         ctx_.Ui.Label9.clear();
         s.SourceHold = 0;
     }
-    if (ctx_.Ui.LblErrVisible && ++s.CheckHold >= 5) {
+    if (ctx_.Ui.LblErrVisible && ++s.CheckHold >= kCheckHoldTicks) {
         ctx_.Ui.LblErrVisible = false;
         ctx_.Ui.Lbler2Visible = false;
         s.CheckHold = 0;
@@ -258,9 +303,15 @@ bool TimingEngine::LockAllows() const {
 }
 
 void TimingEngine::ServeStop(std::uint8_t d) {
-    if (!IsTiming(ctx_.RunState) || !LockAllows())
+    if (!IsTiming(ctx_.RunState)) {
+        journal_.Refuse();
         return;
-    ctx_.RunState = RunState::Fin;
+    }
+    if (!LockAllows()) {
+        journal_.Ignore(JournalReason::LockTime);
+        return;
+    }
+    ChangeState(RunState::Fin);
     ctx_.RunTime += d % 10; // the final time has hundredths resolution
     hooks_.RefreshDisplay();
     hooks_.PlayEventSound(kSoundStop);
@@ -274,17 +325,25 @@ void TimingEngine::ServeStart(std::uint8_t d) {
         sound = kSoundStart;
     else if (IsTiming(ctx_.RunState) && ctx_.RestartEnabled)
         sound = kSoundRestart;
-    else
+    else {
+        journal_.Refuse();
         return;
-    ctx_.RunState = RunState::Run;
+    }
+    ChangeState(RunState::Run);
     ctx_.RunTime = -(d % 10); // the next tick adds 10: the time counts from the exact hundredth
     hooks_.PlayEventSound(sound);
 }
 
 void TimingEngine::ServeSplit(std::uint8_t d) {
-    if (!IsTiming(ctx_.RunState) || !LockAllows())
+    if (!IsTiming(ctx_.RunState)) {
+        journal_.Refuse();
         return;
-    ctx_.RunState = RunState::Lap;
+    }
+    if (!LockAllows()) {
+        journal_.Ignore(JournalReason::LockTime);
+        return;
+    }
+    ChangeState(RunState::Lap);
     ctx_.SplitHoldLeft = ListValue(SplitHoldList(), ctx_.Options.SplitHoldIndex);
     const std::int32_t hundredths = d % 10;
     const std::int32_t split = ctx_.RunTime + hundredths;
@@ -299,36 +358,44 @@ void TimingEngine::ServeSplit(std::uint8_t d) {
     hooks_.ComputeSpeed();
     ctx_.RunTime -= hundredths; // back on the tick grid
     hooks_.PlayEventSound(kSoundSplit);
-    ctx_.Trans[12] = std::to_string(ctx_.LastSplit);
+    ctx_.Trans[kTransSplit9] = std::to_string(ctx_.LastSplit);
 }
 
 void TimingEngine::ServeCheck(std::uint8_t n) {
+    EngineJournal::Scope warning(journal_, JournalKind::Warning, n);
     ctx_.Ui.LblErrVisible = true;
     ctx_.Ui.Lbler2Visible = true;
     ctx_.Ui.Lbler2Code = n + 65;
+    journal_.Take();
 }
 
 void TimingEngine::ServeButton(std::uint8_t k) {
+    EngineJournal::Scope button(journal_, JournalKind::Button, k);
     switch (k) {
     case 1:
-        BreakRun();
+        DoBreakRun();
         break;
     case 2:
-        ContinueRun();
+        DoContinueRun();
         break;
     case 4:
-        ReleaseStart();
+        DoReleaseStart();
         break;
     default:
+        journal_.Ignore(JournalReason::UnknownCode);
         break;
     }
 }
 
 void TimingEngine::ServeRole(std::uint8_t r) {
+    EngineJournal::Scope report(journal_, JournalKind::Role, r);
     const int barrier = (r >> 2) & 3;
     const int role = r & 3;
-    if (barrier == 3 || role == 3)
+    if (barrier == 3 || role == 3) {
+        journal_.Ignore(JournalReason::UnknownCode);
         return;
+    }
+    journal_.Take();
     auto& roles = ctx_.BarrierRoles[static_cast<std::size_t>(barrier)];
     roles = BarrierRole{role == 1, role == 2, false};
     ToggleBarrierRole(static_cast<Barrier>(barrier), kRoleRepaint);

@@ -6,7 +6,13 @@
 
 namespace qrt {
 
+namespace {
+constexpr std::string_view kSilentCause = "no bytes from the device";
+constexpr std::string_view kBackCause = "bytes from the device again";
+} // namespace
+
 void TimingEngine::Timer1Tick() {
+    EngineJournal::Scope tickScope(journal_);
     for (std::size_t link = 0; link < ctx_.RemoteLinks.size(); ++link) {
         auto& pacing = ctx_.RemoteLinks[link];
         if (!pacing.Searching)
@@ -26,22 +32,28 @@ void TimingEngine::Timer1Tick() {
 
     if (!ctx_.ByteReceived) {
         ++ctx_.SilenceCount;
-        if (ctx_.SilenceCount == 4) {
-            ctx_.RunState = RunState::Err;
+        if (ctx_.SilenceCount == kSilenceErrorAt) {
+            EngineJournal::Scope lost(journal_);
+            if (journal_.On() && ctx_.RunState != RunState::Err)
+                lost.Add(journal_.LinkEntry(false, kSilentCause));
+            ChangeState(RunState::Err, kSilentCause);
             ctx_.BlinkPhase = 0;
             ctx_.RunTime = 0;
             hooks_.RefreshDisplay();
-        } else if (ctx_.SilenceCount == 6) {
+        } else if (ctx_.SilenceCount == kSilenceBlinkAt) {
             ctx_.BlinkPhase = 1;
             hooks_.RefreshDisplay();
-        } else if (ctx_.SilenceCount >= 7) {
-            ctx_.SilenceCount = 3; // the next tick enters the error state again
+        } else if (ctx_.SilenceCount >= kSilenceCycleEnd) {
+            ctx_.SilenceCount = kSilenceCycleRestart; // the next tick enters the error state again
         }
     } else {
         ctx_.ByteReceived = false;
         ctx_.SilenceCount = 0;
         if (ctx_.RunState == RunState::Err) {
-            ctx_.RunState = RunState::Nul; // an interrupted run is not resumed
+            EngineJournal::Scope back(journal_);
+            if (journal_.On())
+                back.Add(journal_.LinkEntry(true, kBackCause));
+            ChangeState(RunState::Nul, kBackCause); // an interrupted run is not resumed
             hooks_.RefreshDisplay();
         }
     }
@@ -76,7 +88,7 @@ void TimingEngine::Timer2Tick() {
     }
     // A text shorter than seven characters would otherwise never end its pass.
     if (ctx_.MarqueePos + 6 >= length) {
-        hooks_.SetTimerInterval(TimerId::Timer2, 0);
+        hooks_.SetTimerInterval(TimerId::Timer2, kTimerOff);
         ctx_.MarqueeArmed = false;
         ctx_.MarqueePos = 0;
         hooks_.RefreshDisplay();
@@ -100,8 +112,10 @@ void TimingEngine::SimulateBarrier(Barrier barrier) {
     ctx_.Ui.DemoBarrierHighlighted[static_cast<std::size_t>(i)] = false;
     hooks_.DemoBarrierHighlight(i, false);
     pump_.ProcessPendingEvents();
+    simulating_ = true; // the journal tells the demo buttons from the device's barriers
     // The data byte takes DemoTick after the wait: 3, 5 or 7 hundredths after the last software tick.
     HandleDeviceByte(static_cast<std::uint8_t>(wire::kBarrierReportA + i));
+    simulating_ = false;
     HandleDeviceByte(static_cast<std::uint8_t>(ctx_.DemoTick + 3 + 2 * i));
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/JournalEvent.h"
+
 namespace qrt {
 
 // The device's serial line. Sends are skipped by the engine while it is closed.
@@ -27,6 +29,13 @@ public:
 };
 
 enum class TimerId : std::uint8_t { Timer1, Timer2, Timer3 };
+
+// Timer periods in milliseconds.
+inline constexpr int kTimer1SearchingMs = 1000; // while no device is connected
+inline constexpr int kTimer1ConnectedMs = 250;  // once connected, and in demo mode
+inline constexpr int kTimer2MarqueeMs = 500;    // while an idle marquee pass is armed or running
+inline constexpr int kTimer3DemoMs = 150;       // the demo time base: one tenth per 150 ms
+inline constexpr int kTimerOff = 0;
 enum class LinkStep : std::uint8_t { Connect, Active };
 
 // Everything else the engine calls out to.
@@ -54,6 +63,15 @@ public:
     virtual void HideDigitPosition(int position) = 0;
     // A simulated barrier button changed its highlight.
     virtual void DemoBarrierHighlight(int barrier, bool on) = 0;
+};
+
+// The impulse journal. Record runs on the UI thread inside the rule that decided, so it must return
+// at once (no wait for the disk) and must not call back into the engine. Without a journal the
+// engine records nothing and behaves exactly the same.
+class JournalSink {
+public:
+    virtual ~JournalSink() = default;
+    virtual void Record(const JournalEvent& event) = 0;
 };
 
 } // namespace qrt

@@ -11,55 +11,79 @@
 namespace qrt {
 
 void TimingEngine::StartRun() {
+    EngineJournal::Scope command(journal_, JournalCommand::Start);
+    bool started = false;
     if (ctx_.RunState == RunState::Fre || ctx_.RunState == RunState::Pre) {
-        ctx_.RunState = RunState::Run;
+        ChangeState(RunState::Run);
         ctx_.RunTime = 0;
         hooks_.RefreshDisplay();
+        started = true;
     }
     if (IsTiming(ctx_.RunState) && ctx_.RestartEnabled) {
-        ctx_.RunState = RunState::Run;
+        ChangeState(RunState::Run);
         ctx_.RunTime = 0;
         hooks_.RefreshDisplay();
+        started = true;
     }
+    if (!started)
+        journal_.Refuse();
 }
 
 void TimingEngine::FinishRun() {
-    ctx_.RunState = RunState::Fin;
+    ChangeState(RunState::Fin);
     hooks_.ComputeSpeed();
     hooks_.RefreshDisplay();
     hooks_.WriteResults(0);
 }
 
 void TimingEngine::StopRun() {
+    EngineJournal::Scope command(journal_, JournalCommand::Stop);
     if (ctx_.RunState == RunState::Pre || ctx_.RunState == RunState::Brd) {
-        ResetRun(); // the countdown is abandoned
+        DoResetRun(); // the countdown is abandoned
     } else if (IsTiming(ctx_.RunState)) {
         FinishRun(); // tenths resolution: the time as it stood at the last tick
+    } else {
+        journal_.Refuse();
     }
 }
 
 void TimingEngine::StopAtLastSplit() {
-    if (!IsTiming(ctx_.RunState))
+    EngineJournal::Scope command(journal_, JournalCommand::StopAtLastSplit);
+    if (!IsTiming(ctx_.RunState)) {
+        journal_.Refuse();
         return;
+    }
     ctx_.RunTime = ctx_.LastSplit;
     FinishRun();
 }
 
 void TimingEngine::ResetRun() {
-    if (ctx_.RunState == RunState::Sfc || ctx_.RunState == RunState::Noc)
+    EngineJournal::Scope command(journal_, JournalCommand::Reset);
+    DoResetRun();
+}
+
+void TimingEngine::DoResetRun() {
+    if (ctx_.RunState == RunState::Sfc || ctx_.RunState == RunState::Noc) {
+        journal_.Refuse();
         return;
+    }
     if (ctx_.RunState == RunState::Fin && !ctx_.ResultSaved) {
         // The automatic reset keeps ticking while the question is open: never ask twice at once.
-        if (ctx_.QuestionOpen)
+        if (ctx_.QuestionOpen) {
+            journal_.Ignore(JournalReason::QuestionOpen);
             return;
+        }
         ctx_.QuestionOpen = true;
         const bool goOn = hooks_.CheckUnsavedWarnings(1);
         ctx_.QuestionOpen = false;
-        if (!goOn)
+        if (!goOn) {
+            journal_.Ignore(JournalReason::KeptByOperator);
             return; // the operator keeps the run
+        }
     }
+    ++ctx_.ResultGeneration; // before the wipe lets events run: a late save marks nothing now
     Send(wire::ResetSequence(ctx_.LightDimLevel, ctx_.RoleBits));
-    ctx_.RunState = RunState::Nul;
+    ChangeState(RunState::Nul);
     ctx_.Ui.Check04Enabled = true;
 
     WipeTimeDigits(); // lets events run: ticks may arrive while the old time is still shown
@@ -73,6 +97,7 @@ void TimingEngine::ResetRun() {
     ctx_.SplitTimes.fill(0); // a new run never exports the splits of an earlier one
     ctx_.FinishCycle = 0;
     ctx_.ResultSaved = false;
+    journal_.ForgetResult();
 
     if (ctx_.EnteredText != ctx_.ConfirmedText) {
         ctx_.ConfirmedText = ctx_.EnteredText;
@@ -105,40 +130,60 @@ void TimingEngine::WipeTimeDigits() {
 }
 
 void TimingEngine::ReleaseStart() {
+    EngineJournal::Scope command(journal_, JournalCommand::Release);
+    DoReleaseStart();
+}
+
+void TimingEngine::DoReleaseStart() {
     if (ctx_.RunState != RunState::Nul) {
         hooks_.Beep();
+        journal_.Refuse();
         return;
     }
     const int countdown = ListValue(CountdownList(), ctx_.Options.CountdownIndex);
     if (countdown <= 0) {
-        ctx_.RunState = RunState::Fre;
+        ChangeState(RunState::Fre);
         hooks_.RefreshDisplay();
     } else {
-        ctx_.RunState = RunState::Pre;
         ctx_.RunTime = countdown; // the next tick refreshes the display
+        ChangeState(RunState::Pre);
     }
     hooks_.PlayEventSound(kSoundRelease);
 }
 
 void TimingEngine::BreakRun() {
-    if (IsTiming(ctx_.RunState))
-        ctx_.RunState = RunState::Brk; // a split held on the displays is dropped
-    else if (ctx_.RunState == RunState::Pre)
-        ctx_.RunState = RunState::Brd;
-    else
+    EngineJournal::Scope command(journal_, JournalCommand::Break);
+    DoBreakRun();
+}
+
+void TimingEngine::DoBreakRun() {
+    if (IsTiming(ctx_.RunState)) {
+        ChangeState(RunState::Brk); // a split held on the displays is dropped
+    } else if (ctx_.RunState == RunState::Pre) {
+        ChangeState(RunState::Brd);
+    } else {
+        journal_.Refuse();
         return;
+    }
     ctx_.BlinkPhase = 0;
     hooks_.RefreshDisplay();
     hooks_.PlayEventSound(kSoundBreak);
 }
 
 void TimingEngine::ContinueRun() {
-    if (ctx_.RunState == RunState::Brk)
-        ctx_.RunState = RunState::Run;
-    else if (ctx_.RunState == RunState::Brd)
-        ctx_.RunState = RunState::Pre;
-    else
+    EngineJournal::Scope command(journal_, JournalCommand::Continue);
+    DoContinueRun();
+}
+
+void TimingEngine::DoContinueRun() {
+    if (ctx_.RunState == RunState::Brk) {
+        ChangeState(RunState::Run);
+    } else if (ctx_.RunState == RunState::Brd) {
+        ChangeState(RunState::Pre);
+    } else {
+        journal_.Refuse();
         return;
+    }
     // The first tick after Cont. adds no running time.
     ctx_.ExpectedTick = ctx_.LastTickValue >= 90 ? 0 : ctx_.LastTickValue + 10;
     hooks_.RefreshDisplay();
@@ -152,7 +197,9 @@ std::string TimingEngine::FitToSixCharacters(std::string_view text) {
 }
 
 void TimingEngine::ConfirmText() {
+    EngineJournal::Scope command(journal_, JournalCommand::ConfirmText);
     ctx_.EnteredText = FitToSixCharacters(ctx_.Text1);
+    journal_.Take();
     if (ctx_.RunState != RunState::Fin) {
         ctx_.ConfirmedText = ctx_.EnteredText;
         ctx_.TextConfirmed = true;
@@ -173,12 +220,15 @@ void TimingEngine::ClearText() {
 void TimingEngine::SpaceKey() {
     if (!ctx_.SpaceKeyControl)
         return;
+    EngineJournal::Scope command(journal_, JournalCommand::SpaceKey);
     if (ctx_.RunState == RunState::Fre) {
-        ctx_.RunState = RunState::Run;
+        ChangeState(RunState::Run);
         ctx_.RunTime = 0;
         hooks_.RefreshDisplay();
     } else if (ctx_.RunState == RunState::Run) {
         FinishRun();
+    } else {
+        journal_.Refuse();
     }
 }
 

@@ -4,6 +4,7 @@
 // to its parts; nothing else holds run state. Times are signed counts of hundredths of a second.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,6 +73,42 @@ struct RemoteLinkPacing {
     int Ticks = 0;
 };
 
+// TimeFormat: how the time is displayed (set in the main-window handling).
+inline constexpr int kTimeFormatMinutes = 0; // mm:ss.hh
+inline constexpr int kTimeFormatSeconds = 1; // ssss.hh
+
+// The largest time each format can show; the overflow rule of the byte interpreter ends a run
+// there, and the displays never show more.
+inline constexpr std::int32_t kMaxTimeMinutesFormat = 599999; // 99:59.99
+inline constexpr std::int32_t kMaxTimeSecondsFormat = 999999; // 9999.99
+// In seconds format Check04 ("Anz: 99:59.99") is disabled from here on: the minutes format could
+// no longer show the time.
+inline constexpr std::int32_t kCheck04DisabledFrom = 599990;
+
+constexpr std::int32_t MaxDisplayTime(int timeFormat) {
+    return timeFormat == kTimeFormatMinutes ? kMaxTimeMinutesFormat : kMaxTimeSecondsFormat;
+}
+
+// Indexes of the transfer items trans0..trans14 (RunContext::Trans) offered to other programs.
+enum TransItem : std::size_t {
+    kTransText = 0,    // trans0: confirmed name text
+    kTransEndTime = 1, // trans1: final time, only while finished
+    kTransPoints = 2,  // trans2: points x 100
+    kTransSpeed = 3,   // trans3: speed
+    kTransSplit1 = 4,  // trans4..trans12: split times 1..9
+    kTransSplit2 = 5,
+    kTransSplit3 = 6,
+    kTransSplit4 = 7,
+    kTransSplit5 = 8,
+    kTransSplit6 = 9,
+    kTransSplit7 = 10,
+    kTransSplit8 = 11,
+    kTransSplit9 = 12, // also the plain number of each new split until the next result update
+    kTransState = 13,  // trans13: RunState code
+    kTransTime = 14,   // trans14: RunTime "000000"
+    kTransCount = 15,
+};
+
 struct RunContext {
     // Run
     qrt::RunState RunState = qrt::RunState::Sfc;
@@ -113,7 +150,7 @@ struct RunContext {
     int BarrierSetTimeIndex = 0;
     int BarrierReleaseTimeIndex = 0;
     RunOptionSelection Options;
-    int TimeFormat = 0; // 0 mm:ss.hh, 1 ssss.hh
+    int TimeFormat = kTimeFormatMinutes; // kTimeFormatMinutes or kTimeFormatSeconds
 
     // Periodic work
     int SilenceCount = 0;
@@ -146,10 +183,13 @@ struct RunContext {
     std::int32_t Speed = 0;
     std::int32_t Points = 0;
     bool ResultSaved = false;
+    // A new number at every reset of a run: a record that reaches the disk after the reset marks
+    // nothing saved, even when the new run holds the same values.
+    std::uint64_t ResultGeneration = 0;
     bool QuestionOpen = false; // an unsaved-result question is on screen; no second one may nest
 
     // Transfer items trans0..trans14 offered to other programs
-    std::array<std::string, 15> Trans{};
+    std::array<std::string, kTransCount> Trans{}; // indexed by TransItem
 
     Indicators Ui;
     DecoderSlots Slots;

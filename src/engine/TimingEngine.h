@@ -9,8 +9,11 @@
 // context across such a wait.
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
+#include "engine/EngineJournal.h"
 #include "engine/Ports.h"
 #include "engine/RunContext.h"
 
@@ -27,14 +30,45 @@ enum SoundEvent : int {
     kSoundContinue = 6,
 };
 
+// Idle marquee: ticks without a display refresh count idle minutes; the marquee is armed at ten.
+inline constexpr int kTicksPerIdleMinute = 600;
+inline constexpr int kIdleMinutesForMarquee = 10;
+
+// Hold times in ticks: a barrier's indicator, the barrier name in Label9, the check warning lblerr.
+inline constexpr int kLedHoldTicks = 3;
+inline constexpr int kSourceHoldTicks = 4;
+inline constexpr int kCheckHoldTicks = 5;
+
+// Link supervision in silent Timer1 ticks: the error state at 4, its bright blink phase at 6, and
+// at 7 the count goes back to 3 so that the next silent tick enters the error state again.
+inline constexpr int kSilenceErrorAt = 4;
+inline constexpr int kSilenceBlinkAt = 6;
+inline constexpr int kSilenceCycleEnd = 7;
+inline constexpr int kSilenceCycleRestart = 3;
+
 // Role indexes of ToggleBarrierRole; any other index only repaints and resends.
 enum RoleIndex : int { kRoleRepaint = 0, kRoleStart = 1, kRoleStop = 2, kRoleSplit = 3, kRoleStartup = 99 };
 
 class TimingEngine {
 public:
-    TimingEngine(RunContext& ctx, DeviceLine& line, EventPump& pump, EngineHooks& hooks);
+    // `journal` may be null: then nothing is recorded (see SetJournal).
+    TimingEngine(RunContext& ctx, DeviceLine& line, EventPump& pump, EngineHooks& hooks,
+                 JournalSink* journal = nullptr);
 
     RunContext& Context() { return ctx_; }
+
+    // --- Impulse journal ------------------------------------------------------------------
+    // Every impulse, run command and change of RunState is recorded through `journal` (null: none).
+    // Set it before the first byte; the journal never changes what the engine does.
+    void SetJournal(JournalSink* journal) { journal_.SetSink(journal); }
+    // Writes RunState from outside the engine (device search, demo mode) with a journal record
+    // naming `cause`. A direct write of ctx.RunState is recorded too, at the next engine call.
+    void SetRunState(RunState state, std::string_view cause);
+    // A result of a finished run, with the fields of its export record in their order; call it
+    // after every result update in "fin" (repeats of the same result are recorded once).
+    void JournalResult(std::span<const std::string> fields, bool saved);
+    // The device link lost or found (port lost, reopened, device found by the search).
+    void JournalLink(bool found, std::string_view detail) { journal_.Link(found, detail); }
 
     // --- Device bytes -------------------------------------------------------------------
     void HandleDeviceByte(std::uint8_t byte);
@@ -79,6 +113,12 @@ public:
 
 private:
     void Send(std::span<const std::uint8_t> bytes);
+    // Every write of RunState goes through here, so the journal sees each change.
+    void ChangeState(RunState state, std::string_view cause = {});
+    void DoResetRun();
+    void DoReleaseStart();
+    void DoBreakRun();
+    void DoContinueRun();
     void ServeTick(std::uint8_t t);
     void ServeStop(std::uint8_t d);
     void ServeStart(std::uint8_t d);
@@ -99,6 +139,8 @@ private:
     DeviceLine& line_;
     EventPump& pump_;
     EngineHooks& hooks_;
+    EngineJournal journal_;
+    bool simulating_ = false; // the barrier byte being handled comes from a demo button
 };
 
 } // namespace qrt

@@ -94,13 +94,15 @@ std::string ExportFileNameFor(const LocalDateTime& date) {
 }
 
 std::string DefaultExportFolder(std::string_view documentsFolder) {
-    return JoinExportPath(documentsFolder, "QRT701");
+    return JoinExportPath(documentsFolder, kExportSubfolder);
 }
 
 std::string JoinExportPath(std::string_view folder, std::string_view fileName) {
-    if (folder.empty())
-        return std::string(fileName);
-    return (fs::path(folder) / fs::path(fileName)).string();
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/' && path.back() != '\\')
+        path.push_back('/');
+    path += fileName;
+    return path;
 }
 
 AppendOutcome AppendExportRecord(const std::string& path, std::string_view header, std::string_view record) {

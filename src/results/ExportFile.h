@@ -8,6 +8,12 @@
 
 namespace qrt {
 
+// The one place that builds the export file's folder, name and path (the start-up, the settings
+// and the result output all take them from here).
+
+// Folder below the documents folder that receives the export files by default.
+inline constexpr std::string_view kExportSubfolder = "QRT701";
+
 // "QRT701-dd-mm-yyyy-01.txt" of the given date; the pieces come from the date itself, not from a
 // locale's date text.
 std::string ExportFileNameFor(const LocalDateTime& date);
@@ -15,7 +21,8 @@ std::string ExportFileNameFor(const LocalDateTime& date);
 // The first-start default: the user's documents folder followed by "QRT701".
 std::string DefaultExportFolder(std::string_view documentsFolder);
 
-// ExportFolder joined with ExportFileName.
+// ExportFolder joined with ExportFileName by one separator (none added when the folder already
+// ends with one; an empty folder gives the bare name).
 std::string JoinExportPath(std::string_view folder, std::string_view fileName);
 
 // Texts of the export file dialog (Command5 "...").

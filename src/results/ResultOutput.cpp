@@ -4,12 +4,14 @@
 
 #include "protocol/Cp1252.h"
 #include "results/ExportFile.h"
+#include "results/ExportWriter.h"
 #include "results/ResultFields.h"
 
 namespace qrt {
 
-ResultOutput::ResultOutput(RunContext& ctx, ResultOptions& options, WarningState& warnings, ResultPorts ports)
-    : ctx_(ctx), options_(options), warnings_(warnings), ports_(ports) {}
+ResultOutput::ResultOutput(RunContext& ctx, ResultOptions& options, WarningState& warnings, ResultPorts ports,
+                           Cp1252Codec& codec, ExportWriter& writer)
+    : ctx_(ctx), options_(options), warnings_(warnings), ports_(ports), codec_(codec), writer_(writer) {}
 
 void ResultOutput::WriteResults(int mode) {
     const ResultFields fields = BuildResultFields(ctx_);
@@ -23,12 +25,12 @@ void ResultOutput::WriteResults(int mode) {
         return;
     // The record holds the result the question was about, even if events ran during the wait.
     const RunState stateAsked = ctx_.RunState;
+    const std::uint64_t generation = ctx_.ResultGeneration;
     if (!ctx_.TextConfirmed && !CheckUnsavedWarnings(kTextQuestion))
         return;
 
     // The file is read by programs that expect CP1252; a character it cannot hold is written as "?".
-    Cp1252Codec codec;
-    if (!codec.HasIconv()) {
+    if (!codec_.HasIconv()) {
         ports_.Messages.ShowMessage("Die Export-Datei konnte nicht geschrieben werden:\n" +
                                         options_.ExportPath +
                                         "\nDer Zeichensatz CP1252 ist auf diesem System nicht verfügbar."
@@ -36,18 +38,31 @@ void ResultOutput::WriteResults(int mode) {
                                     kResultMessageTitle);
         return;
     }
-    const AppendOutcome outcome =
-        AppendExportRecord(options_.ExportPath, codec.EncodeToString(kExportHeader),
-                           codec.EncodeToString(BuildExportRecord(fields, ports_.Clock.Now())));
+    ExportJob job{options_.ExportPath, codec_.EncodeToString(kExportHeader),
+                  codec_.EncodeToString(BuildExportRecord(fields, ports_.Clock.Now()))};
+    // Written on the writer's thread; ResultSaved follows only once the record is on the disk, so
+    // a reset question in the meantime finds the result unsaved.
+    writer_.Append(std::move(job),
+                   [this, fields, stateAsked, generation, text1 = ctx_.Text1](const AppendOutcome& outcome) {
+                       RecordDone(outcome, fields, stateAsked, generation, text1);
+                   });
+}
+
+void ResultOutput::RecordDone(const AppendOutcome& outcome, const ResultFields& fields, RunState stateAsked,
+                              std::uint64_t generation, const std::string& text1) {
     if (!outcome.Written) {
         ports_.Messages.ShowMessage(outcome.Message, kResultMessageTitle);
         return;
     }
-    // Mended: a reset or a new result during the question's wait made the written record an old
-    // one. Marking the current result saved then would let the reset discard it without asking.
-    if (ctx_.RunState != stateAsked || BuildResultFields(ctx_) != fields)
+    // A reset, a new result or the question's wait made the written record an old one. Marking
+    // the current result saved then would let the reset discard it without asking.
+    if (ctx_.ResultGeneration != generation || ctx_.RunState != stateAsked ||
+        BuildResultFields(ctx_) != fields)
         return;
     ctx_.ResultSaved = true;
+    // A text typed while the record was being written keeps the colour of a changed text.
+    if (ctx_.Text1 != text1)
+        return;
     ctx_.Text1Colour = TextEntryColour::LightOrange;
     ports_.View.ShowResultSaved();
 }
@@ -79,9 +94,9 @@ void ResultOutput::SetExportFolder(const std::string& folder) {
     options_.ExportPath = JoinExportPath(options_.ExportFolder, options_.ExportFileName);
 }
 
-void ResultOutput::MakeDatedExportFileName() {
-    options_.ExportFileName = ExportFileNameFor(ports_.Clock.Now());
-    options_.ExportPath = JoinExportPath(options_.ExportFolder, options_.ExportFileName);
+void ResultOutput::SetExportFile(const std::string& folder, const std::string& fileName) {
+    options_.ExportFileName = fileName;
+    SetExportFolder(folder);
 }
 
 } // namespace qrt

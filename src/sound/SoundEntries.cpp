@@ -54,9 +54,8 @@ std::optional<StoredSoundEntry> DecodeEntry(std::string_view entry, Cp1252Codec&
 
 } // namespace
 
-std::vector<StoredSoundEntry> DecodeSoundEntries(std::string_view text) {
+std::vector<StoredSoundEntry> DecodeSoundEntries(std::string_view text, Cp1252Codec& codec) {
     std::vector<StoredSoundEntry> entries;
-    Cp1252Codec codec;
     std::size_t start = 0;
     for (std::size_t end = text.find(kSoundEntryEnd); end != std::string_view::npos;
          end = text.find(kSoundEntryEnd, start)) {
@@ -67,11 +66,11 @@ std::vector<StoredSoundEntry> DecodeSoundEntries(std::string_view text) {
     return entries;
 }
 
-std::optional<std::string> EncodeSoundEntry(int row, int volume, std::string_view fileName) {
+std::optional<std::string> EncodeSoundEntry(int row, int volume, std::string_view fileName,
+                                            Cp1252Codec& codec) {
     if (!IsBareFileName(fileName))
         return std::nullopt;
     // A name changed on the way would point at another file: such a name is refused, not altered.
-    Cp1252Codec codec;
     const std::optional<std::string> bytes = codec.EncodeExact(fileName);
     if (!bytes)
         return std::nullopt;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/Cp1252.h"
 #include "sound/EventTable.h"
 
 namespace qrt {
@@ -39,11 +40,14 @@ struct StoredSoundEntry {
 // back on its own: an entry of 10 characters or fewer is skipped, as is one that is not all
 // digits, names a row outside 0..41 or a volume outside 1..100, or whose file name is incomplete,
 // holds control or unassigned codes, or is no bare file name. Nothing foreign reaches a row.
-std::vector<StoredSoundEntry> DecodeSoundEntries(std::string_view text);
+std::vector<StoredSoundEntry> DecodeSoundEntries(std::string_view text, Cp1252Codec& codec);
+
+// The codec is the program's one CP1252 converter (the calls run on the UI thread).
 
 // One entry with its end mark (a volume above 100 is stored as 100). Nothing when the name cannot
 // be stored as it is: no bare file name, or a character that Windows-1252 cannot hold.
-std::optional<std::string> EncodeSoundEntry(int row, int volume, std::string_view fileName);
+std::optional<std::string> EncodeSoundEntry(int row, int volume, std::string_view fileName,
+                                            Cp1252Codec& codec);
 
 // "Kann Klang für   >" + event name + "<   nicht finden !", a line break, "Eintrag wird
 // zurückgesetzt". The break is '\n', where the program's message boxes break lines.

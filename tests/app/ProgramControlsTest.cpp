@@ -260,7 +260,7 @@ TEST_F(ProgramFixture, ExitYesSavesAndTheNextStartHasTheSettings) {
     FakeView view2;
     FakeProcess process2;
     Program again(PlatformPorts{devicePort2, displayPort2, machine.pump, timers, view2, desk, desk, desk,
-                                desk, desk, desk, store, process2},
+                                desk, desk, desk, store, process2, ui},
                   PortTable(PortPlatform::Linux, {}));
     StartupInputs in;
     in.CommandLine = "+c07";
@@ -322,7 +322,7 @@ TEST_F(ProgramFixture, InformationRowsConnectedOnCom3WithVersion12) {
     });
     FakeView v;
     Program p(PlatformPorts{devicePort, displayPort, machine.pump, timers, v, desk, desk, desk, desk, desk,
-                            desk, store, process},
+                            desk, store, process, ui},
               std::move(table));
     StartupInputs in;
     in.CommandLine = "+c03";

@@ -16,10 +16,11 @@
 #include "config/Settings.h"
 #include "config/SettingsCodec.h"
 #include "device/DeviceFakes.h"
+#include "results/ResultFakes.h"
 
 namespace qrt::test_app {
 
-using namespace qrt::test; // the device fakes
+using namespace qrt::test_device; // the device fakes
 
 namespace fs = std::filesystem;
 
@@ -132,6 +133,7 @@ struct ProgramFixture : ::testing::Test {
     FakeDesk desk;
     MemorySettingsStore store;
     FakeProcess process;
+    test_results::ManualDispatch ui; // the export writer's completions, run when a test says so
     std::unique_ptr<Program> program;
 
     ProgramFixture() {
@@ -145,9 +147,10 @@ struct ProgramFixture : ::testing::Test {
                 return "/dev/com6";
             return std::string("/dev/missing-") + name;
         });
-        program = std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers, view,
-                                                          desk, desk, desk, desk, desk, desk, store, process},
-                                            std::move(table));
+        program =
+            std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers, view, desk,
+                                                    desk, desk, desk, desk, desk, store, process, ui},
+                                      std::move(table));
     }
     ~ProgramFixture() override {
         std::error_code ec;
@@ -174,9 +177,9 @@ struct ProgramFixture : ::testing::Test {
     void Feed(std::initializer_list<int> bytes) { devicePort.Receive(bytes); }
     // A later start whose stored settings have "Auto Save" ticked.
     void StoreAutoSave() {
+        StoreDefaults();
         ProgramSettings stored = FirstStartSettings(SettingsEnvironment{});
         stored.Check06 = 1;
-        store.Set("data00", "120000");
         store.Set("data03", EncodeChecks(stored));
     }
     void TypeText(const std::string& text) {
@@ -184,6 +187,7 @@ struct ProgramFixture : ::testing::Test {
         program->Text1Enter();
     }
     std::string ExportFile() {
+        program->Exports().Drain(); // every record handed over so far is on the disk
         std::ifstream in(program->ResultSettings().ExportPath, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();

@@ -45,6 +45,29 @@ TEST_F(ProgramFixture, RunFromDeviceBytesEndsInTheExportFileWithAutoSave) {
     EXPECT_TRUE(desk.questions.empty());
 }
 
+// Auto Save hands the record to the writer; until the UI thread hears that it is on the disk the
+// result is unsaved, so the reset asks. The record is written all the same and marks nothing
+// once the run has been reset.
+TEST_F(ProgramFixture, ResetBeforeTheAutoSaveRecordIsDoneAsksAndLosesNothing) {
+    StoreAutoSave();
+    Start("+c05 cd00");
+    TypeText("ANNA");
+    Feed({248, 0, 232, 4, 248, 10, 250, 13, 248, 20, 251, 25});
+    ASSERT_EQ(program->Context().RunState, RunState::Fin);
+    EXPECT_FALSE(program->Context().ResultSaved); // the completions wait for the UI thread
+    desk.answer = "jn";
+    program->ClickButton(ButtonId::Command1);
+    EXPECT_EQ(desk.questions, (std::vector<std::string>{"'Reset' ohne 'Save' ?"}));
+    EXPECT_EQ(program->Context().RunState, RunState::Nul);
+
+    const std::string file = ExportFile(); // the writer is done and the completions have run
+    EXPECT_NE(file.find("ANNA  ;000012;"), std::string::npos) << file;
+    EXPECT_FALSE(program->Context().ResultSaved);
+    ui.RunPosted(); // what the event loop delivers later finds nothing left to do
+    EXPECT_FALSE(program->Context().ResultSaved);
+    EXPECT_TRUE(desk.messages.empty());
+}
+
 TEST_F(ProgramFixture, UnsavedResultAsksBeforeTheReset) {
     Start("+c05 cd00");
     Feed({248, 0, 232, 4, 248, 10, 250, 13, 248, 20, 251, 25});
@@ -132,7 +155,7 @@ TEST_F(ProgramFixture, MissingStoredSoundIsReportedOnceInAMessageBox) {
     ProgramSettings stored = FirstStartSettings(SettingsEnvironment{});
     stored.Sounds[3] = SoundAssignment{"gone.wav", 80};
     store.Set("data00", "120000");
-    store.Set("data06", EncodeStoredSounds(stored.Sounds, 0, 13));
+    store.Set("data06", EncodeStoredSounds(stored.Sounds, 0, 13, program->Codec()));
     const auto outcome = Start("+c05");
     ASSERT_EQ(desk.messages.size(), 1u);
     EXPECT_NE(desk.messages[0].find("Kann Klang f"), std::string::npos) << desk.messages[0];

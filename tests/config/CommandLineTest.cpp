@@ -95,6 +95,11 @@ TEST(CommandLine, TokensAnywhereWithTheirValues) {
         {"cd20", With([](CommandLineOptions& o) { o.Messages = {"m"}; })},
         {"dc7", With([](CommandLineOptions& o) { o.Messages = {"m"}; })},
         {"+c-5", With([](CommandLineOptions& o) { o.Messages = {"m"}; })},
+        {"+c16", With([](CommandLineOptions& o) { o.DevicePortSetting = 16; })},
+        {"+c17", With([](CommandLineOptions& o) { o.Messages = {"m"}; })},
+        {"+c99", With([](CommandLineOptions& o) { o.Messages = {"m"}; })},
+        // The last "+c" given counts.
+        {"+c99 +c03", With([](CommandLineOptions& o) { o.DevicePortSetting = 3; })},
         {"cd-1", {}},
     };
     for (const auto& c : cases)
@@ -107,6 +112,15 @@ TEST(CommandLine, ShortRemoteSpecIsIgnoredWithOneLine) {
     EXPECT_EQ(o.DisplayRemoteSpec, "ABCDEFGHIJKL");
     ASSERT_EQ(o.Messages.size(), 1u);
     EXPECT_NE(o.Messages[0].find("t=ABCDEFGHIJK"), std::string::npos);
+    EXPECT_EQ(o.Messages[0].find('\n'), std::string::npos);
+}
+
+TEST(CommandLine, PortOutsideTheListIsIgnoredWithOneLine) {
+    auto o = ScanCommandLine("+c42 -s");
+    EXPECT_EQ(o.DevicePortSetting, -1); // the stored port choice applies as without "+c"
+    EXPECT_TRUE(o.InstantResize);
+    ASSERT_EQ(o.Messages.size(), 1u);
+    EXPECT_NE(o.Messages[0].find("+c42"), std::string::npos) << o.Messages[0];
     EXPECT_EQ(o.Messages[0].find('\n'), std::string::npos);
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "config/Folders.h"
 #include "sound/EventSounds.h"
 #include "sound/SoundFiles.h"
 
@@ -129,16 +128,6 @@ TEST(InitControls, SoundPanelFollowsTheSoundFolder) {
 TEST(InitControls, MarqueeFramesTheAddressTwice) {
     EXPECT_EQ(MakeMarqueeText("x.y"), "        x.y       x.y         ");
     EXPECT_EQ(InitControls().MarqueeText, MakeMarqueeText(kDefaultMakerAddress));
-}
-
-TEST(Folders, NamesOfTheStart) {
-    StartupFolders f = MakeStartupFolders("/opt/qrt701", "", "/home/anna/Dokumente", 7, 3, 2013);
-    EXPECT_EQ(f.ExportFileName, "QRT701-07-03-2013-01.txt");
-    EXPECT_EQ(f.ExportFolder, "/home/anna/Dokumente/QRT701");
-    EXPECT_EQ(f.ExportPath, "/home/anna/Dokumente/QRT701/QRT701-07-03-2013-01.txt");
-    EXPECT_EQ(f.SoundFolder, "/opt/qrt701/sound/");
-    EXPECT_EQ(MakeSoundFolder("/opt/qrt701/", "/tmp/klang"), "/tmp/klang/");
-    EXPECT_EQ(MakeExportPath("/data/", "x.txt"), "/data/x.txt");
 }
 
 } // namespace

@@ -84,10 +84,11 @@ TEST(PrepareFirstStart, WindowOnSmallScreenIsPlacedAtZero) {
 }
 
 TEST(ApplySettings, FirstStartDefaultsGiveTheDocumentedControls) {
+    Cp1252Codec codec;
     MemorySettingsStore store;
     PrepareFirstStart(store, Env(), 12, 0, 0);
     std::vector<std::string> messages;
-    ProgramSettings s = ReadSettings(store, Env(), &messages);
+    ProgramSettings s = ReadSettings(store, Env(), codec, &messages);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(s, FirstStartSettings(Env()));
 
@@ -158,9 +159,10 @@ ProgramSettings Changed() {
 }
 
 TEST(SaveSettings, WritesEveryKeyInItsStoredForm) {
+    Cp1252Codec codec;
     MemorySettingsStore store;
     const WindowAndScreen geometry{6410, 4530, 28800, 16200};
-    SaveResult r = SaveSettings(store, Changed(), geometry);
+    SaveResult r = SaveSettings(store, Changed(), geometry, codec);
     EXPECT_TRUE(r.Written);
     EXPECT_FALSE(r.WindowMoved);
     EXPECT_TRUE(r.UnsavedSoundRows.empty());
@@ -188,15 +190,17 @@ TEST(SaveSettings, WritesEveryKeyInItsStoredForm) {
 }
 
 TEST(SaveSettings, EveryKeyReadsBackUnchanged) {
+    Cp1252Codec codec;
     MemorySettingsStore store;
     store.Set("data00", "120000");
-    SaveSettings(store, Changed(), {6410, 4530, 28800, 16200});
+    SaveSettings(store, Changed(), {6410, 4530, 28800, 16200}, codec);
     std::vector<std::string> messages;
-    EXPECT_EQ(ReadSettings(store, Env(), &messages), Changed());
+    EXPECT_EQ(ReadSettings(store, Env(), codec, &messages), Changed());
     EXPECT_TRUE(messages.empty());
 }
 
 TEST(SaveSettings, StoredWindowPositionIsPulledOntoTheScreen) {
+    Cp1252Codec codec;
     struct Case {
         std::int32_t Left, Top;
         const char* Stored;
@@ -217,7 +221,7 @@ TEST(SaveSettings, StoredWindowPositionIsPulledOntoTheScreen) {
         ProgramSettings s;
         s.WindowLeft = c.Left;
         s.WindowTop = c.Top;
-        SaveResult r = SaveSettings(store, s, {6410, 4530, 28800, 16200});
+        SaveResult r = SaveSettings(store, s, {6410, 4530, 28800, 16200}, codec);
         EXPECT_EQ(store.Get("data01"), c.Stored);
         EXPECT_EQ(r.WindowMoved, c.Moved);
         EXPECT_EQ(r.WindowLeft, c.WindowLeft);
@@ -226,20 +230,22 @@ TEST(SaveSettings, StoredWindowPositionIsPulledOntoTheScreen) {
 }
 
 TEST(SaveSettings, WindowWiderThanTheScreenIsStoredAtZero) {
+    Cp1252Codec codec;
     MemorySettingsStore store;
     ProgramSettings s;
     s.WindowLeft = 100;
     s.WindowTop = 100;
-    SaveSettings(store, s, {12000, 4530, 9600, 4000});
+    SaveSettings(store, s, {12000, 4530, 9600, 4000}, codec);
     EXPECT_EQ(store.Get("data01"), "00000000000000");
 }
 
 TEST(SaveSettings, SoundNamesOutsideTheCodePageAreLeftOutAndReported) {
+    Cp1252Codec codec;
     MemorySettingsStore store;
     ProgramSettings s;
     s.Sounds[0] = {"звук.wav", 50};
     s.Sounds[1] = {"ok.wav", 50};
-    SaveResult r = SaveSettings(store, s, {6410, 4530, 28800, 16200});
+    SaveResult r = SaveSettings(store, s, {6410, 4530, 28800, 16200}, codec);
     EXPECT_EQ(r.UnsavedSoundRows, std::vector<int>{0});
     EXPECT_EQ(store.Get("data06"), "001050111107046119097118\x01"s);
 }
@@ -264,26 +270,28 @@ TEST(SaveSettings, SpeedSettingsReadBackUnchanged) {
 }
 
 TEST(ApplySettings, PortOptionGivenOnTheCommandLineSkipsTheStoredPortButItIsStillSaved) {
+    Cp1252Codec codec;
     MemorySettingsStore store;
     store.Set("data24", "4");
     SettingsEnvironment env = Env();
     env.DevicePortSetting = 5;
-    EXPECT_EQ(ReadSettings(store, env).Combo10, -1);
+    EXPECT_EQ(ReadSettings(store, env, codec).Combo10, -1);
     env.DevicePortSetting = -1;
-    EXPECT_EQ(ReadSettings(store, env).Combo10, 4);
+    EXPECT_EQ(ReadSettings(store, env, codec).Combo10, 4);
 
     ProgramSettings s;
     s.Combo10 = 2; // the row the user chose while the program ran
-    SaveSettings(store, s, {6410, 4530, 28800, 16200});
+    SaveSettings(store, s, {6410, 4530, 28800, 16200}, codec);
     EXPECT_EQ(store.Get("data24"), "2");
 }
 
 TEST(ApplySettings, MissingSoundFileIsReportedAndTheRowStaysEmpty) {
+    Cp1252Codec codec;
     MemorySettingsStore store;
     store.Set("data06", "002050097046119097118\x01"
                         "003050120046119097118\x01"s); // a.wav exists, x.wav does not
     std::vector<std::string> messages;
-    ProgramSettings s = ReadSettings(store, Env(), &messages);
+    ProgramSettings s = ReadSettings(store, Env(), codec, &messages);
     EXPECT_EQ(s.Sounds[2], (SoundAssignment{"a.wav", 50}));
     EXPECT_FALSE(s.Sounds[3].Assigned());
     ASSERT_EQ(messages.size(), 1u);
@@ -292,6 +300,7 @@ TEST(ApplySettings, MissingSoundFileIsReportedAndTheRowStaysEmpty) {
 }
 
 TEST(ApplySettings, AssignsControlsInTheirOrder) {
+    Cp1252Codec codec;
     struct Log : SettingsTarget {
         std::vector<std::string> Calls;
         void SetWindowPosition(std::int32_t, std::int32_t) override { Calls.push_back("window"); }
@@ -317,7 +326,7 @@ TEST(ApplySettings, AssignsControlsInTheirOrder) {
     store.Set("data07", "020050120046119097118\x01"s);
     store.Set("data24", "3");
     store.Set("data27", "1");
-    ApplySettings(store, Env(), log);
+    ApplySettings(store, Env(), codec, log);
     const std::vector<std::string> expected = {
         "window",   "roles",    "repaint0",
         "repaint1", "repaint2", "check0",

@@ -14,7 +14,7 @@
 #include "device/DeviceLink.h"
 #include "engine/TimingEngine.h"
 
-namespace qrt::test {
+namespace qrt::test_device {
 
 // Names parameterised cases after their `name` field.
 struct ByName {
@@ -263,4 +263,4 @@ struct LinkHarness {
     void Tick(int t) { devicePort.Receive({248, t}); }
 };
 
-} // namespace qrt::test
+} // namespace qrt::test_device

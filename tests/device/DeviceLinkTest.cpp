@@ -3,7 +3,7 @@
 
 #include "DeviceFakes.h"
 
-namespace qrt::test {
+namespace qrt::test_device {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -244,4 +244,4 @@ TEST(DisplayPort, MarqueeStaysOnTheDevicePortWithTheSeparatePortChosen) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_device

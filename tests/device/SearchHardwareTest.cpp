@@ -2,7 +2,7 @@
 
 #include "DeviceFakes.h"
 
-namespace qrt::test {
+namespace qrt::test_device {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -405,4 +405,4 @@ TEST(DeviceLink, ReconnectAfterAStallTakesTheBufferedReplyAndTheBytesBehindIt) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_device

@@ -236,3 +236,34 @@ TEST(ProgramInDemoMode, SimulatedBarriersRunOnTheSlowerTimeBase) {
 
 } // namespace
 } // namespace qrt::e2e
+
+namespace qrt::e2e {
+namespace {
+
+// The record is written off the UI thread; a "quit" right behind the "save" still finds it
+// written before the program ends, and the program then reports it saved.
+TEST(ProgramWithDevice, SaveRightBeforeQuitIsWrittenBeforeTheProgramEnds) {
+    TempDir dir;
+    fs::create_directories(dir.Path() / "Documents"); // the export folder is made one level deep
+    Device device(dir, "dev", "wait-probe\nwait 0.5\ntick 1\nbutton 4\ntick 1\na 3\ntick 5\nb 7\ntick 1\n",
+                  {"--step"});
+    Program program(dir, {"+c05", "cd00", "-w"}, {{5, device.Path()}});
+    auto& p = program.Process();
+    ASSERT_TRUE(program.WaitFor("^fin ", 10)) << p.Transcript();
+    p.Type("save");
+    p.Type("quit");
+    EXPECT_EQ(p.Wait(10), 0) << p.Transcript();
+    EXPECT_NE(p.Transcript().find("result saved"), std::string::npos) << p.Transcript();
+
+    std::string bytes;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Path(), ec))
+        if (entry.path().filename().string().rfind("QRT701-", 0) == 0) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    EXPECT_NE(bytes.find(";000054;"), std::string::npos) << bytes;
+}
+
+} // namespace
+} // namespace qrt::e2e

@@ -6,7 +6,7 @@
 #include "engine/RunOptionLists.h"
 #include "engine/StateReport.h"
 
-namespace qrt::test {
+namespace qrt::test_engine {
 namespace {
 
 TEST(ByteInterpreter, StartCountsFromTheExactHundredthAndStopAddsItsHundredths) {
@@ -409,4 +409,4 @@ TEST(ByteInterpreter, MarqueeIsArmedOnceAfterTenIdleMinutes) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_engine

@@ -12,7 +12,7 @@
 #include "display/TimeDisplay.h"
 #include "engine/TimingEngine.h"
 
-namespace qrt::test {
+namespace qrt::test_engine {
 
 // Names parameterised cases after their `name` field.
 struct ByName {
@@ -126,4 +126,4 @@ struct EngineHarness {
     }
 };
 
-} // namespace qrt::test
+} // namespace qrt::test_engine

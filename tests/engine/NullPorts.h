@@ -8,7 +8,7 @@
 #include "display/TimeDisplay.h"
 #include "engine/TimingEngine.h"
 
-namespace qrt::test {
+namespace qrt::test_engine {
 
 struct NullLine : DeviceLine {
     bool open = true;
@@ -58,4 +58,4 @@ struct NullEngine {
     }
 };
 
-} // namespace qrt::test
+} // namespace qrt::test_engine

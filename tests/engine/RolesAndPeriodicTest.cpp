@@ -5,7 +5,7 @@
 #include "engine/EngineHarness.h"
 #include "engine/RunOptionLists.h"
 
-namespace qrt::test {
+namespace qrt::test_engine {
 namespace {
 
 TEST(BarrierRoles, StopAndSplitExcludeEachOther) {
@@ -191,4 +191,4 @@ TEST(Demo, SimulatedBarriersGiveTheExpectedHundredths) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_engine

@@ -4,7 +4,7 @@
 
 #include "engine/EngineHarness.h"
 
-namespace qrt::test {
+namespace qrt::test_engine {
 namespace {
 
 TEST(RunCommands, ReleaseWithAndWithoutCountdownAndBeepOutsideNul) {
@@ -147,7 +147,9 @@ TEST(RunCommands, ResetSendsSequenceWipesDigitsAndClearsTheRun) {
     h.ctx.Points = 3;
     h.ctx.LightDimLevel = 8;
     h.line.Take();
+    const std::uint64_t generation = h.ctx.ResultGeneration;
     h.engine.ResetRun();
+    EXPECT_NE(h.ctx.ResultGeneration, generation); // a save still under way marks nothing
     EXPECT_EQ(h.line.Take(), (std::vector<std::uint8_t>{232, 1, 238, 9, 233, h.ctx.RoleBits}));
     EXPECT_EQ(h.hooks.hidden, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_DOUBLE_EQ(h.pump.now, 0.5);
@@ -164,7 +166,9 @@ TEST(RunCommands, ResetRefusedByTheQuestionKeepsTheRun) {
     h.ReadyToStart();
     h.Feed({250, 10, 251, 22});
     h.hooks.answer = false;
+    const std::uint64_t generation = h.ctx.ResultGeneration;
     h.engine.ResetRun();
+    EXPECT_EQ(h.ctx.ResultGeneration, generation);
     EXPECT_EQ(h.hooks.questions, 1);
     EXPECT_EQ(h.ctx.RunState, RunState::Fin);
     EXPECT_EQ(h.ctx.RunTime, 2);
@@ -229,4 +233,4 @@ TEST(RunCommands, SpaceBarStartsAndStopsOnlyWhenEnabled) {
 }
 
 } // namespace
-} // namespace qrt::test
+} // namespace qrt::test_engine

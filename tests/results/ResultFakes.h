@@ -1,16 +1,21 @@
 #pragma once
-// Recorders for the result output's ports and a temporary folder per test.
+// Recorders for the result output's ports, a dispatch and export sinks the test steers, and a
+// temporary folder per test.
 
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "results/ExportWriter.h"
 #include "results/ResultPorts.h"
+#include "results/UiDispatch.h"
 #include "results/UnsavedWarnings.h"
 
-namespace qrt::test {
+namespace qrt::test_results {
 
 struct ClipboardRecorder final : Clipboard {
     std::vector<std::string> Calls; // "clear" or "set:<text>"
@@ -64,6 +69,87 @@ struct ViewRecorder final : ResultView {
     void ShowResultSaved() override { ++SavedShown; }
 };
 
+// Keeps what other threads post until the test runs it on its own thread.
+class ManualDispatch final : public UiDispatch {
+public:
+    void Post(std::function<void()> work) override {
+        std::lock_guard lock(mutex_);
+        posted_.push_back(std::move(work));
+        ++postedCount_;
+        changed_.notify_all();
+    }
+    // Runs what has been posted so far, in order; returns how many.
+    std::size_t RunPosted() {
+        std::vector<std::function<void()>> work;
+        {
+            std::lock_guard lock(mutex_);
+            work.swap(posted_);
+        }
+        for (auto& w : work)
+            w();
+        return work.size();
+    }
+    // Blocks until `count` posts have arrived in all.
+    void WaitForPosts(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return postedCount_ >= count; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::function<void()>> posted_;
+    std::size_t postedCount_ = 0;
+};
+
+// Hands records to the file system. Once held, it keeps each record back until the test releases
+// it, as a slow disk does in fsync. Records the order of the paths it was given.
+class GateSink final : public ExportSink {
+public:
+    AppendOutcome Append(const std::string& path, std::string_view header, std::string_view record) override {
+        std::unique_lock lock(mutex_);
+        ++entered_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return !held_ || released_ > 0; });
+        if (held_)
+            --released_;
+        Paths.push_back(path);
+        lock.unlock();
+        return file_.Append(path, header, record);
+    }
+    // From now on every record waits for a Release.
+    void Hold() {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    // Lets `count` more records through.
+    void Release(int count = 1) {
+        std::lock_guard lock(mutex_);
+        released_ += count;
+        changed_.notify_all();
+    }
+    // Lets every record through from now on.
+    void Open() {
+        std::lock_guard lock(mutex_);
+        held_ = false;
+        changed_.notify_all();
+    }
+    // Blocks until `count` records have reached the sink in all.
+    void WaitUntilEntered(int count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return entered_ >= count; });
+    }
+    std::vector<std::string> Paths; // read only after the records are done
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    int entered_ = 0;
+    int released_ = 0;
+    FileExportSink file_;
+};
+
 // A fresh folder under the system's temporary folder, removed with its contents afterwards.
 class TempFolder {
 public:
@@ -85,4 +171,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace qrt::test
+} // namespace qrt::test_results

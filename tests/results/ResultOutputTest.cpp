@@ -24,8 +24,7 @@ protected:
     ResultOutputTest() {
         clock.At = {2024, 3, 5, 14, 7, 31};
         options.WindowShown = true;
-        output.SetExportFolder((temp.Path() / "QRT701").string());
-        output.MakeDatedExportFileName();
+        output.SetExportFile((temp.Path() / "QRT701").string(), ExportFileNameFor(clock.At));
         ctx.RunState = RunState::Fin;
         ctx.RunTime = 6543;
         ctx.SplitTimes = {2210, 4398, 0, 0, 0, 0, 0, 0, 0};
@@ -34,28 +33,39 @@ protected:
         ctx.Text1Colour = TextEntryColour::Green;
     }
 
+    ~ResultOutputTest() override { gate.Open(); }
+
+    // Lets every queued record reach the disk and its completion run.
+    void Settle() { writer.Drain(); }
+
     std::string FileBytes() const { return ReadBytes(options.ExportPath); }
     bool FileExists() const { return fs::exists(options.ExportPath); }
 
-    test::TempFolder temp;
-    test::ClipboardRecorder clipboard;
-    test::FixedClock clock;
-    test::MessageRecorder messages;
-    test::ScriptedPanel panel;
-    test::ViewRecorder view;
+    test_results::TempFolder temp;
+    test_results::ClipboardRecorder clipboard;
+    test_results::FixedClock clock;
+    test_results::MessageRecorder messages;
+    test_results::ScriptedPanel panel;
+    test_results::ViewRecorder view;
     RunContext ctx;
     ResultOptions options;
     WarningState warnings;
-    ResultOutput output{ctx, options, warnings, {clipboard, clock, messages, panel, view}};
+    test_results::ManualDispatch dispatch;
+    test_results::GateSink gate;
+    ExportWriter writer{gate, dispatch};
+    Cp1252Codec codec;
+    ResultOutput output{ctx, options, warnings, {clipboard, clock, messages, panel, view}, codec, writer};
 };
 
 TEST_F(ResultOutputTest, SessionFileMatchesTheGoldenBytes) {
     output.Save(); // first save creates folder and file
+    Settle();
     ctx.Points = -5;
     ctx.Speed = 2345;
     options.AutoSave = true;
     clock.At = {2024, 3, 5, 14, 8, 2};
     output.WriteResults(0);
+    Settle();
 
     EXPECT_EQ(fs::path(options.ExportPath).filename(), "QRT701-05-03-2024-01.txt");
     const fs::path golden = fs::path(__FILE__).parent_path() / "golden" / "export_session.txt";
@@ -74,6 +84,7 @@ TEST_F(ResultOutputTest, SessionFileMatchesTheGoldenBytes) {
 
 TEST_F(ResultOutputTest, EveryCallUpdatesClipboardAndItemsFirst) {
     output.WriteResults(0);
+    Settle();
     EXPECT_EQ(clipboard.Calls, (std::vector<std::string>{"clear", "set:K\xC3\xA4the \t65,43"}));
     EXPECT_EQ(ctx.Trans[0], "K\xC3\xA4the ");
     EXPECT_EQ(ctx.Trans[1], "006543");
@@ -84,6 +95,7 @@ TEST_F(ResultOutputTest, EveryCallUpdatesClipboardAndItemsFirst) {
 TEST_F(ResultOutputTest, NothingTickedEmptiesTheClipboard) {
     options.Check09 = options.Check11 = false;
     output.WriteResults(0);
+    Settle();
     EXPECT_EQ(clipboard.Calls, (std::vector<std::string>{"clear", "set:"}));
 }
 
@@ -92,6 +104,7 @@ TEST_F(ResultOutputTest, SaveOutsideFinWritesAndAsksNothing) {
     for (RunState state : {RunState::Nul, RunState::Run, RunState::Lap, RunState::Brk, RunState::Ovl}) {
         ctx.RunState = state;
         output.Save();
+        Settle();
     }
     EXPECT_FALSE(FileExists());
     EXPECT_TRUE(panel.Asked.empty());
@@ -100,8 +113,10 @@ TEST_F(ResultOutputTest, SaveOutsideFinWritesAndAsksNothing) {
 
 TEST_F(ResultOutputTest, TwoSavesAppendTwoIdenticalLinesWithTheirOwnTimeStamps) {
     output.Save();
+    Settle();
     clock.At.Second = 59;
     output.Save();
+    Settle();
     const std::string bytes = FileBytes();
     const std::string line =
         "K\xE4the ;006543;000000;000000;002210;004398;000000;000000;000000;000000;000000;"
@@ -114,7 +129,9 @@ TEST_F(ResultOutputTest, AutoSaveAppendsOnEveryAutomaticUpdateAlsoOutsideFin) {
     options.AutoSave = true;
     ctx.RunState = RunState::Run;
     output.WriteResults(0);
+    Settle();
     output.WriteResults(0);
+    Settle();
     const std::string bytes = FileBytes();
     std::size_t records = 0;
     for (std::size_t at = bytes.find("\r\r\n"); at != std::string::npos; at = bytes.find("\r\r\n", at + 1))
@@ -127,7 +144,9 @@ TEST_F(ResultOutputTest, BeforeTheWindowIsShownOnlyClipboardAndItemsAreUpdated) 
     options.AutoSave = true;
     ctx.TextConfirmed = false;
     output.WriteResults(0);
+    Settle();
     output.WriteResults(1);
+    Settle();
     EXPECT_EQ(clipboard.Calls.size(), 4U);
     EXPECT_EQ(ctx.Trans[4], "002210");
     EXPECT_FALSE(FileExists());
@@ -140,6 +159,7 @@ TEST_F(ResultOutputTest, SaveWithoutTextAsksAndNoLeavesTheFileUntouched) {
     ctx.ConfirmedText = "      ";
     panel.Answers = {"nn"};
     output.Save();
+    Settle();
     EXPECT_EQ(panel.Asked, (std::vector<std::string>{"'Save' ohne 'Eingabetext' ?"}));
     EXPECT_FALSE(FileExists());
     EXPECT_FALSE(ctx.ResultSaved);
@@ -152,6 +172,7 @@ TEST_F(ResultOutputTest, SaveWithoutTextAndYesWritesSixBlanks) {
     ctx.ConfirmedText = "";
     panel.Answers = {"jn"};
     output.Save();
+    Settle();
     EXPECT_NE(FileBytes().find("\r\n      ;006543;"), std::string::npos);
     EXPECT_TRUE(ctx.ResultSaved);
 }
@@ -200,6 +221,7 @@ TEST_F(ResultOutputTest, ResultChangedWhileTheTextQuestionWaitsIsNotMarkedSaved)
         panel.WhileOpen = [this, &c] { c.WhileOpen(ctx); };
         options.AutoSave = true;
         output.WriteResults(0);
+        Settle();
         ASSERT_EQ(panel.Asked.size(), 1U);
         // The operator said yes: the record of the result asked about is written in any case.
         EXPECT_NE(FileBytes().find(";006543;000000;"), std::string::npos);
@@ -209,12 +231,133 @@ TEST_F(ResultOutputTest, ResultChangedWhileTheTextQuestionWaitsIsNotMarkedSaved)
     }
 }
 
+// The record waits in the sink as on a slow disk that syncs: the UI thread goes on at once, and
+// the result counts as saved only when the record is on the disk and the UI thread has heard so.
+TEST_F(ResultOutputTest, SaveReturnsAtOnceAndTheResultIsSavedOnlyOnceTheRecordIsOnTheDisk) {
+    gate.Hold();
+    output.Save(); // returns although the sink holds the record
+    gate.WaitUntilEntered(1);
+    EXPECT_EQ(writer.Pending(), 1U);
+    EXPECT_EQ(dispatch.RunPosted(), 0U); // nothing to tell yet
+    EXPECT_FALSE(ctx.ResultSaved);
+    EXPECT_EQ(ctx.Text1Colour, TextEntryColour::Green);
+    EXPECT_EQ(view.SavedShown, 0);
+
+    gate.Release();
+    dispatch.WaitForPosts(1);
+    EXPECT_NE(FileBytes().find(";006543;"), std::string::npos);
+    EXPECT_FALSE(ctx.ResultSaved); // on the disk, but the UI thread has not run the completion yet
+    EXPECT_EQ(dispatch.RunPosted(), 1U);
+    EXPECT_TRUE(ctx.ResultSaved);
+    EXPECT_EQ(ctx.Text1Colour, TextEntryColour::LightOrange);
+    EXPECT_EQ(view.SavedShown, 1);
+    EXPECT_EQ(writer.Pending(), 0U);
+}
+
+TEST_F(ResultOutputTest, RecordsAreWrittenAndReportedInTheOrderGiven) {
+    gate.Hold();
+    const std::vector<std::string> paths = {
+        (temp.Path() / "1.txt").string(), (temp.Path() / "2.txt").string(), (temp.Path() / "3.txt").string()};
+    for (const std::string& path : paths) { // folders by the names: each write fails with its message
+        fs::create_directory(path);
+        output.ApplyChosenExportFile(path);
+        output.Save();
+    }
+    options.AutoSave = true;
+    output.ApplyChosenExportFile((temp.Path() / "ok.txt").string());
+    for (int second : {10, 20, 30}) {
+        clock.At.Second = second;
+        ctx.Points = second;
+        output.WriteResults(0);
+    }
+    gate.Release(6);
+    dispatch.WaitForPosts(6);
+    EXPECT_TRUE(messages.Messages.empty()); // failures are told on the UI thread, not before
+    EXPECT_EQ(dispatch.RunPosted(), 6U);
+
+    ASSERT_EQ(gate.Paths.size(), 6U);
+    EXPECT_EQ(std::vector<std::string>(gate.Paths.begin(), gate.Paths.begin() + 3), paths);
+    ASSERT_EQ(messages.Messages.size(), 3U);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        EXPECT_NE(messages.Messages[i].Text.find(paths[i]), std::string::npos) << messages.Messages[i].Text;
+    const std::string bytes = FileBytes();
+    const auto at10 = bytes.find("14:07:10");
+    const auto at20 = bytes.find("14:07:20");
+    const auto at30 = bytes.find("14:07:30");
+    ASSERT_NE(at30, std::string::npos);
+    EXPECT_LT(at10, at20);
+    EXPECT_LT(at20, at30);
+    // Only the last record holds the current result (points 30).
+    EXPECT_TRUE(ctx.ResultSaved);
+    EXPECT_EQ(view.SavedShown, 1);
+}
+
+// A reset question that comes while the record is under way finds the result unsaved; the record
+// is written all the same, and when it is done it marks nothing: not the reset run, nor a new run
+// that happens to hold the same values, nor a result that has changed.
+TEST_F(ResultOutputTest, AResultThatChangesWhileItsRecordIsUnderWayIsNotMarkedSaved) {
+    struct Case {
+        const char* What;
+        bool Reset; // the operator answers the reset question with yes
+        std::function<void(RunContext&)> Meanwhile;
+    };
+    const Case cases[] = {
+        {"reset", true, [](RunContext& c) { c.RunState = RunState::Nul; }},
+        {"reset and a new run with the same values", true, [](RunContext&) {}},
+        {"new points", false, [](RunContext& c) { c.Points = 4; }},
+    };
+    int records = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove(options.ExportPath);
+        ctx.RunState = RunState::Fin;
+        ctx.Points = 0;
+        ctx.ResultSaved = false;
+        ctx.Text1Colour = TextEntryColour::Green;
+        view.SavedShown = 0;
+        panel = {};
+        panel.Answers = {c.Reset ? "jn" : "nn"};
+        gate.Hold();
+        output.Save();
+        gate.WaitUntilEntered(++records);
+
+        // The reset asks, since the result is not saved yet.
+        ASSERT_FALSE(ctx.ResultSaved);
+        EXPECT_EQ(output.CheckUnsavedWarnings(kResetQuestion), c.Reset);
+        EXPECT_EQ(panel.Asked, (std::vector<std::string>{"'Reset' ohne 'Save' ?"}));
+        if (c.Reset)
+            ++ctx.ResultGeneration; // what the reset of the run does first
+        c.Meanwhile(ctx);
+
+        gate.Open();
+        Settle();
+        EXPECT_FALSE(ctx.ResultSaved);
+        EXPECT_EQ(view.SavedShown, 0);
+        EXPECT_EQ(ctx.Text1Colour, TextEntryColour::Green);
+        EXPECT_NE(FileBytes().find(";006543;000000;"), std::string::npos); // nothing lost
+    }
+}
+
+TEST_F(ResultOutputTest, ATextTypedWhileTheRecordIsUnderWayKeepsItsColour) {
+    gate.Hold();
+    output.Save();
+    gate.WaitUntilEntered(1);
+    ctx.Text1 = "BOB"; // the Change event of Text1
+    ctx.Text1Colour = TextEntryColour::LightYellow;
+    gate.Open();
+    Settle();
+    EXPECT_TRUE(ctx.ResultSaved); // the result itself is on the disk
+    EXPECT_EQ(ctx.Text1Colour, TextEntryColour::LightYellow);
+    EXPECT_EQ(view.SavedShown, 0);
+}
+
 TEST_F(ResultOutputTest, NoToTheResetQuestionWithTheTickLetsALaterSaveWithoutTextWriteAtOnce) {
     panel.Answers = {"nj"};
     EXPECT_FALSE(output.CheckUnsavedWarnings(kResetQuestion));
     EXPECT_FALSE(warnings.Check74);
     ctx.TextConfirmed = false;
     output.Save();
+    Settle();
     EXPECT_EQ(panel.Asked.size(), 1U);
     EXPECT_TRUE(ctx.ResultSaved);
 }
@@ -226,7 +369,9 @@ TEST_F(ResultOutputTest, AutoSavePointsChangeWithoutTextAsksTwice) {
     panel.Answers = {"jn", "jn"};
     ctx.Points = 1;
     output.WriteResults(0);
+    Settle();
     output.WriteResults(0);
+    Settle();
     EXPECT_EQ(panel.Asked.size(), 2U);
 }
 
@@ -242,6 +387,7 @@ TEST_P(UnwritableExportTest, GivesAMessageNamingTheFileAndReportsNothingSaved) {
     const std::string path = GetParam().Prepare(temp.Path());
     output.ApplyChosenExportFile(path);
     output.Save();
+    Settle();
     ASSERT_EQ(messages.Messages.size(), 1U);
     EXPECT_EQ(messages.Messages[0].Title, "QRT701");
     EXPECT_NE(messages.Messages[0].Text.find(GetParam().Reason), std::string::npos)
@@ -280,6 +426,7 @@ TEST_F(ResultOutputTest, TheFolderIsMadeOneLevelDeepAndAFailureMessageNamesTheFi
     // The folder itself is made when missing, one level deep.
     output.ApplyChosenExportFile((temp.Path() / "new" / "x.txt").string());
     output.Save();
+    Settle();
     EXPECT_TRUE(messages.Messages.empty());
     EXPECT_TRUE(ctx.ResultSaved);
 
@@ -287,6 +434,7 @@ TEST_F(ResultOutputTest, TheFolderIsMadeOneLevelDeepAndAFailureMessageNamesTheFi
     fs::create_directory(temp.Path() / "x.txt");
     output.ApplyChosenExportFile((temp.Path() / "x.txt").string());
     output.Save();
+    Settle();
     ASSERT_EQ(messages.Messages.size(), 1U);
     EXPECT_NE(messages.Messages[0].Text.find(":\n" + options.ExportPath + "\n"), std::string::npos);
 }
@@ -295,6 +443,7 @@ TEST_F(ResultOutputTest, ANewFileIsFirstCreatedWithItsHeaderAndAnExistingOneIsOn
     fs::create_directories(options.ExportFolder);
     std::ofstream(options.ExportPath, std::ios::binary) << "old\r\n";
     output.Save();
+    Settle();
     EXPECT_EQ(FileBytes().substr(0, 26), "old\r\n05.03.2024 14:07:31\r\n");
 }
 
@@ -339,6 +488,7 @@ TEST_F(ResultOutputTest, AWriteThatFailsPartWayLeavesAnExistingFileAsItWas) {
     {
         FileSizeLimit limit(before.size() + 20);
         output.Save();
+        Settle();
     }
     EXPECT_EQ(FileBytes(), before);
     EXPECT_FALSE(ctx.ResultSaved);
@@ -349,6 +499,7 @@ TEST_F(ResultOutputTest, AWriteThatFailsPartWayLeavesNoHalfMadeNewFile) {
     {
         FileSizeLimit limit(30);
         output.Save();
+        Settle();
     }
     EXPECT_FALSE(FileExists());
     EXPECT_FALSE(ctx.ResultSaved);
@@ -356,6 +507,7 @@ TEST_F(ResultOutputTest, AWriteThatFailsPartWayLeavesNoHalfMadeNewFile) {
     // The next save makes the file anew, header first.
     messages.Messages.clear();
     output.Save();
+    Settle();
     EXPECT_EQ(FileBytes().substr(0, 12), "'Eingabetxt;");
     EXPECT_TRUE(ctx.ResultSaved);
 }
@@ -364,6 +516,8 @@ TEST(ExportFileName, TakesDayMonthAndYearFromTheDate) {
     EXPECT_EQ(ExportFileNameFor({2013, 3, 7, 23, 59, 59}), "QRT701-07-03-2013-01.txt");
     EXPECT_EQ(ExportFileNameFor({2024, 12, 31, 0, 0, 0}), "QRT701-31-12-2024-01.txt");
     EXPECT_EQ(DefaultExportFolder("/home/anna/Documents"), "/home/anna/Documents/QRT701");
+    EXPECT_EQ(JoinExportPath("/data/", "x.txt"), "/data/x.txt");
+    EXPECT_EQ(JoinExportPath("/data", "x.txt"), "/data/x.txt");
 }
 
 } // namespace

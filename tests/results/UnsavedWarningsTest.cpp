@@ -13,7 +13,7 @@ protected:
 
     RunContext ctx;
     WarningState warnings;
-    test::ScriptedPanel panel;
+    test_results::ScriptedPanel panel;
 };
 
 TEST_F(UnsavedWarningsTest, QuestionTextsOfBothKinds) {

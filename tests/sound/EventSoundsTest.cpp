@@ -7,7 +7,7 @@
 namespace qrt {
 namespace {
 
-using test::RecordingPlayer;
+using test_sound::RecordingPlayer;
 using Calls = std::vector<std::string>;
 
 std::vector<std::string> FileNames(int count) {

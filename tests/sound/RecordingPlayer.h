@@ -6,7 +6,7 @@
 
 #include "sound/SoundPlayer.h"
 
-namespace qrt::test {
+namespace qrt::test_sound {
 
 class RecordingPlayer : public SoundPlayer {
 public:
@@ -18,4 +18,4 @@ public:
     std::vector<std::string> Calls;
 };
 
-} // namespace qrt::test
+} // namespace qrt::test_sound

@@ -10,36 +10,42 @@ using namespace std::string_literals;
 // Row 2, volume 50, "a.wav": the stored example.
 constexpr const char* kExampleEntry = "002050097046119097118\x01";
 
-TEST(SoundEntries, EncodesTheStoredExampleByteForByte) {
-    EXPECT_EQ(EncodeSoundEntry(2, 50, "a.wav"), kExampleEntry);
-    EXPECT_EQ(EncodeSoundEntry(20, 7, "b.wav"), "020007098046119097118\x01"s);
-    EXPECT_EQ(EncodeSoundEntry(41, 500, "b.wav"), "041100098046119097118\x01"s); // volume held at 100
+class SoundEntries : public ::testing::Test {
+protected:
+    Cp1252Codec codec;
+};
+
+TEST_F(SoundEntries, EncodesTheStoredExampleByteForByte) {
+    EXPECT_EQ(EncodeSoundEntry(2, 50, "a.wav", codec), kExampleEntry);
+    EXPECT_EQ(EncodeSoundEntry(20, 7, "b.wav", codec), "020007098046119097118\x01"s);
+    EXPECT_EQ(EncodeSoundEntry(41, 500, "b.wav", codec), "041100098046119097118\x01"s); // volume held at 100
 }
 
-TEST(SoundEntries, StoredExampleDecodes) {
-    const auto entries = DecodeSoundEntries(kExampleEntry);
+TEST_F(SoundEntries, StoredExampleDecodes) {
+    const auto entries = DecodeSoundEntries(kExampleEntry, codec);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0], (StoredSoundEntry{2, 50, "a.wav"}));
 }
 
-TEST(SoundEntries, UmlautsTravelAsTheirCodePageNumbers) {
-    const auto stored = EncodeSoundEntry(0, 100, "\xc3\xa4\xe2\x82\xac"); // "ä€"
+TEST_F(SoundEntries, UmlautsTravelAsTheirCodePageNumbers) {
+    const auto stored = EncodeSoundEntry(0, 100, "\xc3\xa4\xe2\x82\xac", codec); // "ä€"
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(*stored, "000100228128\x01"s);
-    EXPECT_EQ(DecodeSoundEntries(*stored), (std::vector<StoredSoundEntry>{{0, 100, "\xc3\xa4\xe2\x82\xac"}}));
+    EXPECT_EQ(DecodeSoundEntries(*stored, codec),
+              (std::vector<StoredSoundEntry>{{0, 100, "\xc3\xa4\xe2\x82\xac"}}));
 }
 
 // A changed name would point at another file, so a name is stored exactly or not at all.
-TEST(SoundEntries, NamesThatCannotBeStoredAsTheyAreAreRefused) {
+TEST_F(SoundEntries, NamesThatCannotBeStoredAsTheyAreAreRefused) {
     for (const std::string& name : {"a\xe4\xb8\xad.wav"s, // a CJK character
                                     "\xff.wav"s,          // a broken byte
                                     "\xc2\x81.wav"s,      // a C1 control, which CP1252 has no code for
                                     ""s, "."s, ".."s, "x/a.wav"s, "x\\a.wav"s, "a\tb.wav"s, "a\x7f.wav"s}) {
-        EXPECT_EQ(EncodeSoundEntry(0, 50, name), std::nullopt) << name;
+        EXPECT_EQ(EncodeSoundEntry(0, 50, name, codec), std::nullopt) << name;
     }
 }
 
-TEST(SoundEntries, ShortIncompleteAndForeignEntriesAreSkipped) {
+TEST_F(SoundEntries, ShortIncompleteAndForeignEntriesAreSkipped) {
     struct Case {
         std::string Text;
         std::vector<StoredSoundEntry> Expected;
@@ -91,11 +97,11 @@ TEST(SoundEntries, ShortIncompleteAndForeignEntriesAreSkipped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
-        EXPECT_EQ(DecodeSoundEntries(c.Text), c.Expected);
+        EXPECT_EQ(DecodeSoundEntries(c.Text, codec), c.Expected);
     }
 }
 
-TEST(SoundEntries, EveryKeyRoundTripsItsRows) {
+TEST_F(SoundEntries, EveryKeyRoundTripsItsRows) {
     const std::vector<StoredSoundEntry> saved = {{2, 50, "a.wav"},
                                                  {13, 1, "\xc3\xa4.wav"},
                                                  {20, 100,
@@ -108,14 +114,14 @@ TEST(SoundEntries, EveryKeyRoundTripsItsRows) {
         for (const auto& e : saved) {
             if (e.Row < key.FirstRow || e.Row > key.LastRow)
                 continue;
-            text += EncodeSoundEntry(e.Row, e.Volume, e.FileName).value();
+            text += EncodeSoundEntry(e.Row, e.Volume, e.FileName, codec).value();
             expected.push_back(e);
         }
-        EXPECT_EQ(DecodeSoundEntries(text), expected) << key.Key;
+        EXPECT_EQ(DecodeSoundEntries(text, codec), expected) << key.Key;
     }
 }
 
-TEST(SoundEntries, KeysCoverEveryRowThatCanCarryASoundOnce) {
+TEST_F(SoundEntries, KeysCoverEveryRowThatCanCarryASoundOnce) {
     int next = 0;
     for (const auto& key : kSoundEntryKeys) {
         EXPECT_EQ(key.FirstRow, next) << key.Key;
@@ -124,7 +130,7 @@ TEST(SoundEntries, KeysCoverEveryRowThatCanCarryASoundOnce) {
     EXPECT_EQ(next, kNamedEventRows);
 }
 
-TEST(SoundEntries, MissingSoundMessageIsExact) {
+TEST_F(SoundEntries, MissingSoundMessageIsExact) {
     EXPECT_EQ(MissingSoundMessage("Stopp  LS"),
               "Kann Klang f\xc3\xbcr   >Stopp  LS<   nicht finden !\nEintrag wird zur\xc3\xbc"
               "ckgesetzt");

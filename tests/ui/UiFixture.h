@@ -22,9 +22,9 @@
 #include "ui/Twips.h"
 
 // The offscreen platform's font database keeps fontconfig's caches to the end; not ours to chase.
-// "used": nothing calls it, and an inline function nobody calls is not emitted for the sanitizer to
-// find. The X platform's connection to the session bus keeps its buffers the same way.
-extern "C" inline __attribute__((used)) const char* __lsan_default_suppressions() {
+// "used": an inline function nobody calls is otherwise never emitted, and LeakSanitizer would not
+// find it. The X platform's connection to the session bus keeps its buffers the same way.
+extern "C" __attribute__((used)) inline const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 
@@ -77,7 +77,7 @@ struct WindowFixture : ProgramFixture {
         });
         program = std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers,
                                                           *window, desk, desk, *window, *window, *window,
-                                                          desk, store, process},
+                                                          desk, store, process, ui},
                                             std::move(table));
         window->Attach(*program);
     }

@@ -23,6 +23,7 @@
 #include "device/qt/QtSerialPort.h"
 #include "results/LocalClock.h"
 #include "results/qt/QtClipboard.h"
+#include "results/qt/QtUiDispatch.h"
 
 namespace {
 
@@ -52,12 +53,13 @@ int main(int argc, char** argv) {
     qrt::LocalClock clock;
     qrt::LazySoundPlayer player;
     qrt::IniSettingsStore store;
+    qrt::QtUiDispatch ui;
     qrt::Program* programPtr = nullptr;
     qrt::QtTimers timers([&] { programPtr->OnTimer1(); }, [&] { programPtr->OnTimer2(); },
                          [&] { programPtr->OnTimer3(); });
 
     qrt::PlatformPorts ports{devicePort, displayPort, pump,    timers, view,  clipboard, clock,
-                             dialogs,    dialogs,     dialogs, player, store, process};
+                             dialogs,    dialogs,     dialogs, player, store, process,   ui};
     qrt::Program program(ports, qrt::PortTable::ForThisPlatform());
     programPtr = &program;
     // Ends the same way wherever the signal finds the program, also inside a search or a question:

@@ -18,6 +18,7 @@
 #include "device/qt/QtSerialPort.h"
 #include "results/LocalClock.h"
 #include "results/qt/QtClipboard.h"
+#include "results/qt/QtUiDispatch.h"
 #include "ui/Form1.h"
 #include "ui/Twips.h"
 
@@ -44,13 +45,14 @@ int main(int argc, char** argv) {
     qrt::LocalClock clock;
     qrt::LazySoundPlayer player;
     qrt::IniSettingsStore store;
+    qrt::QtUiDispatch ui;
     qrt::ui::Form1 window;
     qrt::Program* programPtr = nullptr;
     qrt::QtTimers timers([&] { programPtr->OnTimer1(); }, [&] { programPtr->OnTimer2(); },
                          [&] { programPtr->OnTimer3(); });
 
     qrt::PlatformPorts ports{devicePort, displayPort, pump,   timers, window, clipboard, clock,
-                             window,     window,      window, player, store,  process};
+                             window,     window,      window, player, store,  process,   ui};
     qrt::Program program(ports, qrt::PortTable::ForThisPlatform());
     programPtr = &program;
     window.Attach(program);

@@ -15,7 +15,4 @@ public:
     void SetText(std::string_view text) override;
 };
 
-// The user's documents folder followed by "QRT701", the first-start default of ExportFolder.
-std::string DocumentsExportFolder();
-
 } // namespace qrt

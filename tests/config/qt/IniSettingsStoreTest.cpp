@@ -62,6 +62,7 @@ TEST_F(IniSettingsStoreTest, ValuesSurviveAFreshStore) {
 }
 
 TEST_F(IniSettingsStoreTest, SavedSettingsReadBackThroughTheFile) {
+    Cp1252Codec codec;
     SettingsEnvironment env;
     env.ScreenWidth = 28800;
     env.ScreenHeight = 16200;
@@ -75,11 +76,11 @@ TEST_F(IniSettingsStoreTest, SavedSettingsReadBackThroughTheFile) {
     {
         IniSettingsStore store;
         EXPECT_TRUE(PrepareFirstStart(store, env, 8, 0, 0));
-        EXPECT_TRUE(SaveSettings(store, s, {6410, 4530, 28800, 16200}).Written);
+        EXPECT_TRUE(SaveSettings(store, s, {6410, 4530, 28800, 16200}, codec).Written);
     }
     IniSettingsStore again;
     EXPECT_FALSE(PrepareFirstStart(again, env, 9, 0, 0));
-    EXPECT_EQ(ReadSettings(again, env), s);
+    EXPECT_EQ(ReadSettings(again, env, codec), s);
 }
 
 TEST_F(IniSettingsStoreTest, UnwritableFileIsReported) {

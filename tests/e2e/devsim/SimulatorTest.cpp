@@ -13,27 +13,29 @@ constexpr Nanos kMs = 1'000'000;
 
 class RecordingOutput : public DeviceOutput {
 public:
-    bool SendToPc(std::span<const std::uint8_t> bytes) override {
-        if (!Accept) {
-            return false;
+    SendOutcome SendToPc(std::span<const std::uint8_t> bytes) override {
+        if (Refuse != SendOutcome::Sent) {
+            return Refuse;
         }
         Sent.emplace_back(bytes.begin(), bytes.end());
-        return true;
+        return SendOutcome::Sent;
     }
     void Log(const std::string& line) override { Logs.push_back(line); }
     void Problem(const std::string& line) override { Problems.push_back(line); }
     void Answer(const std::string& text) override { Answers.push_back(text); }
 
-    bool Logged(const std::string& part) const {
+    bool Logged(const std::string& part) const { return Count(part) > 0; }
+    int Count(const std::string& part) const {
+        int n = 0;
         for (const std::string& line : Logs) {
             if (line.find(part) != std::string::npos) {
-                return true;
+                ++n;
             }
         }
-        return false;
+        return n;
     }
 
-    bool Accept = true;
+    SendOutcome Refuse = SendOutcome::Sent; // what happens to the next messages
     std::vector<std::vector<int>> Sent;
     std::vector<std::string> Logs;
     std::vector<std::string> Problems;
@@ -248,10 +250,52 @@ TEST(Simulator, DisplayPortOnlyDecodesFramesAndSendsNothing) {
 
 TEST(Simulator, MessagesThatCannotGoOutAreLoggedAsNotSent) {
     Fixture f{Stepped()};
-    f.Out.Accept = false;
+    f.Out.Refuse = SendOutcome::NoPc;
     f.Sim.AddCommandLine(0, "a 2", "stdin");
     f.Sim.Advance(0);
     EXPECT_TRUE(f.Out.Logged("dev BarrierReport LS-A 2  [not sent"));
+}
+
+// A PC that holds the port open but does not read fills the output queue; what is lost then is
+// counted and reported without --verbose: one line when dropping starts, one with the count.
+TEST(Simulator, OutputDroppedWhileThePcDoesNotReadIsCountedAndReported) {
+    Fixture f{SimulatorSettings{}};
+    f.Sim.Advance(0);
+    f.Out.Refuse = SendOutcome::Full;
+    f.Sim.AddCommandLine(100 * kMs, "a 2", "stdin");
+    for (Nanos t = 50; t <= 2950; t += 100) {
+        f.Sim.Advance(t * kMs); // ticks at 0.1 .. 2.9 s and one barrier report are lost
+    }
+    EXPECT_EQ(f.Out.Count("sim dropping output"), 1);
+    EXPECT_EQ(f.Out.Count("  [not sent: output queue full]"), 1); // the barrier report, no tick
+    EXPECT_FALSE(f.Out.Logged("sim dropped"));
+    EXPECT_EQ(f.Sim.Status().DroppedTicks, 29);
+    EXPECT_EQ(f.Sim.Status().DroppedMessages, 1);
+
+    f.Out.Refuse = SendOutcome::Sent; // the PC reads again
+    f.Sim.Advance(3000 * kMs);
+    EXPECT_EQ(f.Out.Count("sim dropped 29 tick(s) and 1 other message(s), 60 bytes"), 1);
+    EXPECT_EQ(f.Out.Sent.size(), 2u); // the first tick and the one at 3.0 s
+    EXPECT_NE(f.Sim.StatusText().find("dropped (PC not reading): 29 tick(s), 1 other message(s), 60 bytes"),
+              std::string::npos)
+        << f.Sim.StatusText();
+
+    // A second stretch is reported on its own, here when the PC closes the port.
+    f.Out.Refuse = SendOutcome::Full;
+    f.Sim.Advance(3250 * kMs);
+    f.Sim.OnPcClosed(3250 * kMs);
+    EXPECT_EQ(f.Out.Count("sim dropping output"), 2);
+    EXPECT_TRUE(f.Out.Logged("sim dropped 2 tick(s) and 0 other message(s), 4 bytes"));
+    EXPECT_EQ(f.Sim.Status().DroppedTicks, 31);
+}
+
+TEST(Simulator, NoPcOnThePortIsNoDrop) {
+    Fixture f{SimulatorSettings{}};
+    f.Out.Refuse = SendOutcome::NoPc;
+    f.Sim.Advance(1000 * kMs);
+    f.Sim.ReportDrops(1000 * kMs);
+    EXPECT_FALSE(f.Out.Logged("dropp"));
+    EXPECT_EQ(f.Sim.Status().DroppedTicks, 0);
 }
 
 TEST(Simulator, HeldUpClockSkipsTheLostTicksInsteadOfABurst) {

@@ -35,11 +35,5 @@ TEST_F(QtClipboardTest, ClearThenEmptyTextLeavesAnEmptyClipboard) {
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 }
 
-TEST_F(QtClipboardTest, DocumentsExportFolderEndsInTheProgramFolder) {
-    const std::string folder = DocumentsExportFolder();
-    ASSERT_GE(folder.size(), 7U);
-    EXPECT_EQ(folder.substr(folder.size() - 7), "/QRT701");
-}
-
 } // namespace
 } // namespace qrt

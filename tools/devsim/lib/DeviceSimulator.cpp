@@ -50,6 +50,7 @@ void DeviceSimulator::OnPcOpened(Nanos now) {
 }
 
 void DeviceSimulator::OnPcClosed(Nanos now) {
+    ReportDrops(now);
     std::vector<PcEvent> events;
     decoder_.Flush(events);
     for (const PcEvent& event : events) {
@@ -224,10 +225,40 @@ void DeviceSimulator::Send(Nanos at, std::span<const std::uint8_t> bytes, bool i
         }
         return;
     }
-    const bool sent = output_.SendToPc(bytes);
-    if (!isTick || settings_.Verbose) {
-        Log(at, text + (sent ? "" : "  [not sent: no PC reading the port]"));
+    const SendOutcome outcome = output_.SendToPc(bytes);
+    if (outcome == SendOutcome::Full) {
+        CountDrop(at, bytes.size(), isTick);
+    } else if (outcome == SendOutcome::Sent && dropping_) {
+        ReportDrops(at);
     }
+    if (!isTick || settings_.Verbose) {
+        const char* note = outcome == SendOutcome::Sent   ? ""
+                           : outcome == SendOutcome::NoPc ? "  [not sent: no PC reading the port]"
+                                                          : "  [not sent: output queue full]";
+        Log(at, text + note);
+    }
+}
+
+void DeviceSimulator::CountDrop(Nanos at, std::size_t bytes, bool isTick) {
+    if (!dropping_) {
+        dropping_ = true;
+        Log(at, "sim dropping output: the PC does not read and the output queue is full");
+    }
+    const long size = static_cast<long>(bytes);
+    (isTick ? dropTicks_ : dropMessages_) += 1;
+    dropBytes_ += size;
+    (isTick ? status_.DroppedTicks : status_.DroppedMessages) += 1;
+    status_.DroppedBytes += size;
+}
+
+void DeviceSimulator::ReportDrops(Nanos now) {
+    if (!dropping_) {
+        return;
+    }
+    Log(now, "sim dropped " + std::to_string(dropTicks_) + " tick(s) and " + std::to_string(dropMessages_) +
+                 " other message(s), " + std::to_string(dropBytes_) + " bytes, while the PC did not read");
+    dropping_ = false;
+    dropTicks_ = dropMessages_ = dropBytes_ = 0;
 }
 
 void DeviceSimulator::Execute(const ScriptCommand& command, Nanos at) {
@@ -302,6 +333,9 @@ std::string DeviceSimulator::StatusText() const {
     text += "  last " + (status_.LastFrame.empty() ? std::string("frame: -") : status_.LastFrame) + "\n";
     text += "  probes " + std::to_string(status_.Probes) + ", frames " + std::to_string(status_.Frames) +
             ", skipped bytes " + std::to_string(status_.SkippedBytes) + "\n";
+    text += "  dropped (PC not reading): " + std::to_string(status_.DroppedTicks) + " tick(s), " +
+            std::to_string(status_.DroppedMessages) + " other message(s), " +
+            std::to_string(status_.DroppedBytes) + " bytes\n";
     return text;
 }
 

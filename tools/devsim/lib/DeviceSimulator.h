@@ -26,12 +26,18 @@ inline constexpr Nanos kQuietFlush = kNanosPerSecond / 2;
 // The tick schedule catches up lost time up to this lag, and skips (without sending) beyond it.
 inline constexpr Nanos kMaxTickLag = kNanosPerSecond;
 
+// What became of a message handed to the line.
+enum class SendOutcome {
+    Sent,
+    NoPc, // nobody holds the port open: lost, as on a real line without a PC
+    Full, // the PC does not read and the output queue is full: lost, and counted
+};
+
 class DeviceOutput {
 public:
     virtual ~DeviceOutput() = default;
-    // One whole message or raw chunk. Returns false when it could not be sent (no PC on the
-    // port, or the PC does not read); the message is then lost, as on a real line.
-    virtual bool SendToPc(std::span<const std::uint8_t> bytes) = 0;
+    // One whole message or raw chunk; a message that is not sent is lost whole.
+    virtual SendOutcome SendToPc(std::span<const std::uint8_t> bytes) = 0;
     virtual void Log(const std::string& line) = 0;     // traffic and events, with time stamp
     virtual void Problem(const std::string& line) = 0; // a mistake in a command: standard error
     virtual void Answer(const std::string& text) = 0;  // output of help and status
@@ -54,6 +60,10 @@ struct DeviceStatus {
     long Probes = 0;
     long Frames = 0;
     long SkippedBytes = 0;
+    // Output lost because the PC did not read (SendOutcome::Full), over the whole run.
+    long DroppedTicks = 0;
+    long DroppedMessages = 0; // other messages than ticks
+    long DroppedBytes = 0;
 };
 
 class DeviceSimulator {
@@ -79,6 +89,11 @@ public:
     // A line of the simulator's own in the log ("sim ..."), time-stamped like the traffic.
     void Note(Nanos now, const std::string& text) { Log(now, "sim " + text); }
 
+    // While output is being dropped (the PC does not read): logs what has been lost so far and
+    // starts counting anew. Called on its own when output flows again and when the PC closes;
+    // the loop calls it when it ends.
+    void ReportDrops(Nanos now);
+
     const DeviceStatus& Status() const { return status_; }
     std::string StatusText() const;
     int LastTick() const { return counter_.LastTick(); }
@@ -94,6 +109,7 @@ private:
     bool Silenced(Nanos now) const { return now < silenceUntil_; }
     void EmitTick(Nanos at);
     void Send(Nanos at, std::span<const std::uint8_t> bytes, bool isTick);
+    void CountDrop(Nanos at, std::size_t bytes, bool isTick);
     void Execute(const ScriptCommand& command, Nanos at);
     void HandleEvent(Nanos now, const PcEvent& event);
     void Log(Nanos at, const std::string& text);
@@ -116,6 +132,12 @@ private:
     bool endOfCommands_ = false;
     bool quitWhenDone_ = false;
     bool finished_ = false;
+    // The current stretch of dropped output: one line when it starts, one with the count when it
+    // ends, none per message.
+    bool dropping_ = false;
+    long dropTicks_ = 0;
+    long dropMessages_ = 0;
+    long dropBytes_ = 0;
 };
 
 } // namespace qrt::devsim

@@ -56,12 +56,15 @@ class LoopOutput final : public DeviceOutput {
 public:
     LoopOutput(std::FILE* log, std::FILE* raw, Nanos start) : log_(log), raw_(raw), start_(start) {}
 
-    bool SendToPc(std::span<const std::uint8_t> bytes) override {
-        if (!peerPresent_ || queue_.size() + bytes.size() > kMaxQueuedBytes) {
-            return false;
+    SendOutcome SendToPc(std::span<const std::uint8_t> bytes) override {
+        if (!peerPresent_) {
+            return SendOutcome::NoPc;
+        }
+        if (queue_.size() + bytes.size() > kMaxQueuedBytes) {
+            return SendOutcome::Full;
         }
         queue_.insert(queue_.end(), bytes.begin(), bytes.end());
-        return true;
+        return SendOutcome::Sent;
     }
     void Log(const std::string& line) override { WriteLine(log_, line); }
     void Problem(const std::string& line) override {
@@ -451,6 +454,7 @@ int RunDevsim(const Options& options) {
         sim.Note(Now(), "stopped by signal " + std::to_string(stopSignal));
     }
     flushQueue();
+    sim.ReportDrops(Now());
     if (!options.LinkPath.empty()) {
         RemoveLinkIfOurs(options.LinkPath, port->Path());
     }

@@ -381,7 +381,9 @@ void Program::ClickButton(ButtonId id) {
     case ButtonId::Command29:
         form_.PicJ = form_.PicB;
         break;
-    case ButtonId::Command30: // the display settings are started by the view
+    case ButtonId::Command30: // the view then starts the display settings; nothing waits for them
+        Focus(FocusTarget::Text1);
+        break;
     case ButtonId::Command31: // the remote program's name comes with the remote links
         break;
     case ButtonId::Command32:

@@ -23,9 +23,9 @@
 
 // The offscreen platform's font database keeps fontconfig's caches to the end; not ours to chase.
 // "used": an inline function nobody calls is otherwise never emitted, and LeakSanitizer would not
-// find it.
+// find it. The X platform's connection to the session bus keeps its buffers the same way.
 extern "C" __attribute__((used)) inline const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 
 namespace qrt::test_ui {

@@ -58,19 +58,20 @@ struct RunningWindow {
     MemorySettingsStore store;
     FakeProcess process;
     test_results::ManualDispatch dispatch; // nothing is exported here
+    test_app::NoPartners links;
     std::unique_ptr<ui::Form1> window;
     std::unique_ptr<Program> program;
     int tick = 10;
 
     explicit RunningWindow(bool monitor) {
-        machine.devices["/dev/com5"] = FakeDevice{true, true, 0.02, 3, {}};
+        machine.devices["/dev/com5"] = FakeDevice{true, true, 0.02, 3, {}, false};
         window = std::make_unique<ui::Form1>();
         PortTable table(PortPlatform::Linux, [](const std::string& name) -> std::optional<std::string> {
             return name == "QRT701_COM5" ? std::optional<std::string>("/dev/com5") : std::nullopt;
         });
         program = std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers,
                                                           *window, desk, desk, *window, *window, *window,
-                                                          desk, store, process, dispatch},
+                                                          desk, store, process, dispatch, links},
                                             std::move(table));
         window->Attach(*program);
         const std::string folder = dir.path().toStdString();

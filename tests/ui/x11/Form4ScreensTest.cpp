@@ -5,6 +5,7 @@
 // to the other screen moves the audience window along. What the X server shows is grabbed from its
 // screen and saved to be looked at.
 
+#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
@@ -114,8 +115,13 @@ TEST_F(TwoScreens, RechtsFromTheLaptopFillsTheBeamerWithTheDesignCentred) {
     EXPECT_EQ(Count(shown, kBlack, 0, 96), 24 * 270);
     EXPECT_EQ(Count(shown, kBlack, 1824, 1920), 24 * 270);
     EXPECT_GT(Count(shown, kRed, 96, 1824), 100); // "Arvex Zeitmessung"
-    // Nothing of it on the laptop's screen.
-    EXPECT_EQ(Count(laptop->grabWindow(0).toImage(), kYellow, 0, 1440), 0);
+    // Nothing of it on the laptop's screen, beside the main window with its own yellow digits.
+    QImage onLaptop = laptop->grabWindow(0).toImage();
+    {
+        QPainter cover(&onLaptop);
+        cover.fillRect(window->frameGeometry().translated(-laptop->geometry().topLeft()), Qt::black);
+    }
+    EXPECT_EQ(Count(onLaptop, kYellow, 0, 1440), 0);
 
     // The five-digit layout in the same place.
     Click("Check78");

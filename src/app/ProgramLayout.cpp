@@ -5,6 +5,7 @@
 
 #include "app/Program.h"
 #include "config/ControlLists.h"
+#include "config/ProgramVersion.h"
 #include "config/StartupOverrides.h"
 
 namespace qrt {
@@ -229,7 +230,7 @@ void Program::ShowProgramInfo() {
                      "Internet:", "Com-Port Status:", "Connection Status:", "Aktueller Modus:"};
     info.Values[0] = "Steuersoftware für Arvex Zeitmessanlagen Hardware-V3";
     info.Values[1] = "Typ RUNA-07";
-    info.Values[2] = "3.40.00";
+    info.Values[2] = std::string(kVersionText);
     info.Values[3] = "QRT701 - freie Neuentwicklung, 2026";
     info.Values[4] = "Arvex-Zeitmessung";
     if (ctx_.DeviceConnected)

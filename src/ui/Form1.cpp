@@ -16,6 +16,7 @@
 #include "ui/InfoDialog.h"
 #include "ui/Panels.h"
 #include "ui/QuestionPanel.h"
+#include "ui/RemoteGroup.h"
 #include "ui/RunPanel.h"
 #include "ui/SecondMonitor.h"
 #include "ui/SettingsFrame.h"
@@ -54,6 +55,7 @@ void Form1::Attach(Program& program) {
     Add(new SpeedFrames(*this, this));
     Add(new PointsFrames(*this, this));
     monitor_ = Add(new SecondMonitor(*this));
+    Add(new RemoteGroup(*this));
     ShowForm(program.Form());
 }
 

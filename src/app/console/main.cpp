@@ -15,6 +15,7 @@
 #include "app/console/ConsoleInput.h"
 #include "app/qt/ProgramHost.h"
 #include "config/CommandLine.h"
+#include "config/ProgramVersion.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName("QRT701");
+    QApplication::setApplicationVersion(
+        QString::fromUtf8(qrt::kVersionText.data(), static_cast<qsizetype>(qrt::kVersionText.size())));
     QApplication::setQuitOnLastWindowClosed(false);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 

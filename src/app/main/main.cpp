@@ -4,12 +4,15 @@
 
 #include "app/qt/ProgramHost.h"
 #include "config/CommandLine.h"
+#include "config/ProgramVersion.h"
 #include "ui/Form1.h"
 
 int main(int argc, char** argv) {
     const std::string commandLine = qrt::JoinArguments(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName("QRT701");
+    QApplication::setApplicationVersion(
+        QString::fromUtf8(qrt::kVersionText.data(), static_cast<qsizetype>(qrt::kVersionText.size())));
     QApplication::setQuitOnLastWindowClosed(false); // the program ends through "X" and its question
 
     qrt::ui::Form1 window;

@@ -27,6 +27,7 @@
 #include "display/ModuleContent.h"
 #include "display/Speed.h"
 #include "engine/TimingEngine.h"
+#include "journal/JournalReader.h"
 #include "journal/JournalWriter.h"
 #include "protocol/Cp1252.h"
 #include "remote/RemoteLinks.h"
@@ -184,6 +185,11 @@ public:
     void StartJournal(bool enabled);
     // Today's journal file; empty while there is none.
     std::string JournalPath() const { return journal_ ? journal_->TodayPath() : std::string(); }
+    // Today's records for the journal view, newest first (only the ignored impulses, if asked).
+    JournalReadResult JournalToday(bool ignoredOnly) const;
+    // A recorded result copied back into the export file (as a new record, stamped with the time
+    // it was recorded); false when the record holds no result or no journal is kept.
+    bool RecoverResult(const JournalRecord& record);
 
     // --- Timers -------------------------------------------------------------------------------
     void OnTimer1(); // may re-enter

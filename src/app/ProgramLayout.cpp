@@ -249,6 +249,7 @@ void Program::ShowProgramInfo() {
         info.Values[5] = info.Values[6] = "DEMO-MODE";
     info.Values[7] = StatusText();
     info.WebAddress = webAddress_;
+    info.JournalKept = journal_ != nullptr;
     ports_.View.ShowProgramInfo(info);
 }
 

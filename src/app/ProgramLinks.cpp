@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "display/Speed.h"
+#include "results/ExportFile.h"
 #include "results/ResultFields.h"
 
 namespace qrt {
@@ -117,6 +118,27 @@ void Program::JournalResultIfFinished() {
         const ResultFields fields = BuildResultFields(ctx_);
         engine_.JournalResult(fields, ctx_.ResultSaved);
     }
+}
+
+JournalReadResult Program::JournalToday(bool ignoredOnly) const {
+    if (!journal_)
+        return JournalReadResult{};
+    journal_->Flush(); // what the program recorded so far is in the file
+    return ReadJournalDay(journal_->Folder(), LocalJournalTime(std::chrono::system_clock::now()),
+                          ignoredOnly);
+}
+
+bool Program::RecoverResult(const JournalRecord& record) {
+    const auto exportRecord = RecoveredExportRecord(record);
+    if (!journal_ || !exportRecord)
+        return false;
+    ExportJob job{resultOptions_.ExportPath, codec_.EncodeToString(kExportHeader),
+                  codec_.EncodeToString(*exportRecord)};
+    exports_.Append(std::move(job), [this](const AppendOutcome& outcome) {
+        if (!outcome.Written)
+            ports_.Messages.ShowMessage(outcome.Message, kResultMessageTitle);
+    });
+    return true;
 }
 
 } // namespace qrt

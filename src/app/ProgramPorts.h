@@ -60,6 +60,7 @@ struct ProgramInfo {
     std::array<std::string, 8> Captions;
     std::array<std::string, 8> Values;
     std::string WebAddress; // opened by Label7
+    bool JournalKept = false; // the impulse journal is on: its view can be opened from here
 };
 
 class ProgramView {

@@ -14,6 +14,7 @@
 #include "ui/AddonFrames.h"
 #include "ui/Form1Layout.h"
 #include "ui/InfoDialog.h"
+#include "ui/JournalView.h"
 #include "ui/Panels.h"
 #include "ui/QuestionPanel.h"
 #include "ui/RemoteGroup.h"
@@ -215,6 +216,15 @@ void Form1::ShowProgramInfo(const ProgramInfo& info) {
         return;
     }
     info_ = new InfoDialog(info, this);
+    connect(info_, &InfoDialog::JournalRequested, this, [this] {
+        if (journal_ == nullptr) {
+            journal_ = new JournalView(*program_, this);
+            journal_->show();
+        } else {
+            journal_->Reload();
+            journal_->raise();
+        }
+    });
     info_->show();
 }
 

@@ -26,6 +26,7 @@ class RunPanel;
 class QuestionPanel;
 class SettingsFrame;
 class InfoDialog;
+class JournalView;
 class SplashWindow;
 class SecondMonitor;
 
@@ -100,6 +101,7 @@ private:
     SettingsFrame* settingsFrame_ = nullptr;
     SecondMonitor* monitor_ = nullptr;
     QPointer<InfoDialog> info_;
+    QPointer<JournalView> journal_;
     std::unique_ptr<SplashWindow> splash_;
     bool stayOnTop_ = false;
     bool movingByProgram_ = false;

@@ -98,6 +98,12 @@ InfoDialog::InfoDialog(const ProgramInfo& info, QWidget* parent)
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject); // Esc does the same
 
+    QPushButton* journal = MakeButton(this, "CommandJournal", "&Journal", 5955, 3840, 1095, 375);
+    journal->setPalette(p);
+    journal->setAutoDefault(false);
+    journal->setVisible(info.JournalKept);
+    connect(journal, &QPushButton::clicked, this, &InfoDialog::JournalRequested);
+
     // Centred horizontally on the main screen, 500 twips above its vertical centre.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

@@ -3,6 +3,7 @@
 // opened (a snapshot; it does not follow later changes). Borderless, on top, modeless, outside the
 // task bar; Esc and "Sch&ließen" close it and delete it, so the next opening takes a fresh snapshot.
 // "Arvex-Zeitmessung" (Label7) opens the maker's web address with the desktop's handler.
+// "&Journal" beside it opens the impulse journal (while the program keeps one).
 
 #include <QDialog>
 #include <QUrl>
@@ -18,6 +19,10 @@ public:
 
     // The address Label7 opens: the setting's text, "https://" put in front when it names no scheme.
     static QUrl WebUrl(const std::string& address);
+
+signals:
+    // "Journal": the impulse journal of today, in its own window.
+    void JournalRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -267,3 +267,32 @@ TEST(ProgramWithDevice, SaveRightBeforeQuitIsWrittenBeforeTheProgramEnds) {
 
 } // namespace
 } // namespace qrt::e2e
+
+namespace qrt::e2e {
+namespace {
+
+// "--repeat" plays the script again and again once the PC is connected, for sessions without end.
+TEST(Simulator, RepeatedScriptGoesOnAfterItsEnd) {
+    TempDir dir;
+    Device device(dir, "dev", "wait-probe\nwait 0.2\nbutton 4\nwait 0.2\n", {"--repeat"});
+    Program program(dir, {"+c05"}, {{5, device.Path()}});
+    ASSERT_TRUE(program.WaitFor("^nul ", 10)) << program.Process().Transcript();
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    auto buttons = [&] {
+        const std::string log = device.Log();
+        int n = 0;
+        for (auto at = log.find("ButtonReport 4"); at != std::string::npos;
+             at = log.find("ButtonReport 4", at + 1))
+            ++n;
+        return n;
+    };
+    while (buttons() < 4 && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_GE(buttons(), 4) << device.Log();
+    EXPECT_EQ(device.Log().find("Probe", device.Log().find("Probe") + 1), std::string::npos)
+        << "probed once: the later passes do not wait for another probe";
+    EXPECT_EQ(program.Process().Terminate(), 0);
+}
+
+} // namespace
+} // namespace qrt::e2e

@@ -9,7 +9,16 @@
 namespace qrt {
 
 QtSerialPort::QtSerialPort(QObject* parent) : QObject(parent) {
-    connect(&port_, &QSerialPort::readyRead, this, &QtSerialPort::ReadAvailable);
+    // The bytes are handed over from an event of their own, not from inside readyRead: a handler
+    // that waits with the event loop running (a question, a reset's digit wipe) would otherwise
+    // hold readyRead, which Qt does not emit again while it is being emitted, and no byte would come
+    // in until the wait ended.
+    connect(&port_, &QSerialPort::readyRead, this, [this] {
+        if (readQueued_)
+            return;
+        readQueued_ = true;
+        QMetaObject::invokeMethod(this, &QtSerialPort::ReadAvailable, Qt::QueuedConnection);
+    });
     connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialPort::Failed);
 }
 
@@ -102,6 +111,7 @@ void QtSerialPort::ReadPending() {
 }
 
 void QtSerialPort::ReadAvailable() {
+    readQueued_ = false; // bytes arriving while these are handled queue a nested read
     // One byte at a time from the port's buffer: when the sink lets events run and more bytes come
     // in meanwhile, they join the same buffer behind the ones still waiting here, so the order holds.
     char c = 0;

@@ -35,6 +35,7 @@ private:
     QSerialPort port_;
     SerialSink* sink_ = nullptr;
     bool open_ = false;
+    bool readQueued_ = false;
     QString lastError_;
     QSerialPort::SerialPortError lastErrorCode_ = QSerialPort::NoError;
     OpenFailure lastFailure_ = OpenFailure::None;

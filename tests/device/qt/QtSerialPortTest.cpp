@@ -15,8 +15,10 @@
 #include <vector>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "device/qt/DeviceListWindow.h"
 
@@ -138,6 +140,33 @@ TEST_F(QtSerialPortTest, OrderHoldsWhenTheSinkLetsEventsRun) {
     pty.Send({1, 2});
     ASSERT_TRUE(WaitFor([&] { return sink.bytes.size() >= 4; }));
     EXPECT_EQ(sink.bytes, (Bytes{1, 2, 3, 4}));
+}
+
+// A question asked from inside a byte's handling keeps the event loop running for seconds: the
+// device's ticks must keep coming in meanwhile, nested, not only after the question is answered.
+TEST_F(QtSerialPortTest, BytesArriveWhileTheSinkWaitsInANestedLoop) {
+    bool waited = false;
+    std::size_t seenDuringWait = 0;
+    sink.duringByte = [&] {
+        if (waited)
+            return;
+        waited = true;
+        pty.Send({248, 10, 248, 20});
+        QEventLoop question;
+        QTimer::singleShot(2000, &question, &QEventLoop::quit);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &question, [&] {
+            if (sink.bytes.size() >= 5)
+                question.quit();
+        });
+        poll.start(5);
+        question.exec();
+        seenDuringWait = sink.bytes.size();
+    };
+    pty.Send({250});
+    ASSERT_TRUE(WaitFor([&] { return waited && sink.bytes.size() >= 5; }));
+    EXPECT_EQ(seenDuringWait, 5u) << "the bytes sent during the wait came in during the wait";
+    EXPECT_EQ(sink.bytes, (Bytes{250, 248, 10, 248, 20}));
 }
 
 TEST_F(QtSerialPortTest, ReadPendingHandsOverWhatArrivedWithoutTheEventLoop) {

@@ -86,6 +86,8 @@ public:
     // The earliest time at which Advance has something to do; kNever when nothing is scheduled.
     Nanos NextDeadline() const;
     bool Finished() const { return finished_; }
+    // Every command given so far has run, including the time of its last wait.
+    bool CommandsDone(Nanos now) const { return commands_.empty() && !awaitingProbe_ && now >= resumeAt_; }
     // A line of the simulator's own in the log ("sim ..."), time-stamped like the traffic.
     void Note(Nanos now, const std::string& text) { Log(now, "sim " + text); }
 

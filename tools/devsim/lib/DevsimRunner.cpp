@@ -332,8 +332,18 @@ int RunDevsim(const Options& options) {
         for (std::size_t i = 0; i < script.size(); ++i) {
             sim.AddCommandLine(start, script[i], options.ScriptFile + " line " + std::to_string(i + 1));
         }
-        sim.EndOfCommands(!options.Stay);
+        if (!options.Repeat)
+            sim.EndOfCommands(!options.Stay);
     }
+    // Each pass after the first leaves out the lines that wait for the probe: the PC is connected.
+    const auto repeatScript = [&](Nanos now) {
+        for (std::size_t i = 0; i < script.size(); ++i) {
+            const ParsedLine parsed = ParseScriptLine(script[i]);
+            if (parsed.Ok && parsed.Command.Kind == ScriptKind::WaitProbe)
+                continue;
+            sim.AddCommandLine(now, script[i], options.ScriptFile + " line " + std::to_string(i + 1));
+        }
+    };
     LineReader stdinLines;
     const auto addStdinLine = [&](const std::string& line, bool tooLong) {
         if (tooLong) {
@@ -378,6 +388,10 @@ int RunDevsim(const Options& options) {
         flushQueue();
         if (sim.Finished()) {
             break;
+        }
+        if (options.Repeat && !script.empty() && sim.CommandsDone(now)) {
+            repeatScript(now);
+            continue;
         }
 
         std::vector<pollfd> fds;

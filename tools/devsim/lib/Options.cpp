@@ -59,8 +59,8 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
             return true;
         };
         bool needsValue = true;
-        for (std::string_view bare : {"--step", "--silent-probe", "--stay", "--display-port", "--no-stdin",
-                                      "--verbose", "-v", "--help", "-h"}) {
+        for (std::string_view bare : {"--step", "--silent-probe", "--stay", "--repeat", "--display-port",
+                                      "--no-stdin", "--verbose", "-v", "--help", "-h"}) {
             if (name == bare) {
                 needsValue = false;
             }
@@ -73,6 +73,8 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
                 ok = flag(o.SilentProbe);
             } else if (name == "--stay") {
                 ok = flag(o.Stay);
+            } else if (name == "--repeat") {
+                ok = flag(o.Repeat);
             } else if (name == "--display-port") {
                 ok = flag(o.DisplayPort);
             } else if (name == "--no-stdin") {
@@ -171,6 +173,8 @@ std::string HelpText() {
         "  --script FILE       read commands from FILE instead of standard input; the simulator\n"
         "                      ends after the last one\n"
         "  --stay              keep serving after the script has ended\n"
+        "  --repeat            run the script again each time it has ended; its wait-probe lines\n"
+        "                      only the first time (a session that goes on as long as the PC runs)\n"
         "  --no-stdin          do not read commands from standard input\n"
         "  --log FILE          log the decoded traffic into FILE instead of standard error\n"
         "  --raw FILE          dump every byte of both directions with time stamps into FILE\n"

@@ -18,6 +18,7 @@ struct Options {
     bool SilentProbe = false;
     std::string ScriptFile;
     bool Stay = false;   // keep serving after the script has ended
+    bool Repeat = false; // run the script again whenever it has ended (its wait-probe lines once)
     std::string LogFile; // decoded traffic; standard error when empty
     std::string RawFile; // time-stamped bytes of both directions
     bool DisplayPort = false;

@@ -2,6 +2,7 @@
 // The port to the media player. The program implements it over its audio back end; tests
 // implement it with a recorder. Calls run on the UI thread and must not let the event loop run.
 
+#include <functional>
 #include <string>
 
 namespace qrt {
@@ -12,8 +13,14 @@ public:
     // Volume in hundredths of a decibel: 0 is full volume, -8000 the quietest the program uses.
     virtual void SetVolume(int hundredthsOfDecibel) = 0;
     // Opens the file at `path` (UTF-8, full path) and starts it at once, replacing a sound that
-    // is still playing. A file that cannot be played is the player's business: no error comes back.
+    // is still playing. It never waits for the file: a file that cannot be played (missing,
+    // unreadable, broken, no output device) goes to the failure handler later.
     virtual void Play(const std::string& path) = 0;
+    // Where a file that could not be played is reported, with the path given to Play. The player
+    // calls it from the event loop, never from inside Play. An empty handler reports nowhere;
+    // players that cannot fail keep the default.
+    using FailureHandler = std::function<void(const std::string& path)>;
+    virtual void SetFailureHandler(FailureHandler handler) { (void)handler; }
 };
 
 } // namespace qrt

@@ -20,12 +20,19 @@ public:
         if (!player_) {
             player_ = std::make_unique<QtSoundPlayer>();
             player_->SetVolume(volume_);
+            player_->SetFailureHandler(failed_);
         }
         player_->Play(path);
+    }
+    void SetFailureHandler(FailureHandler handler) override {
+        failed_ = std::move(handler);
+        if (player_)
+            player_->SetFailureHandler(failed_);
     }
 
 private:
     int volume_ = 0;
+    FailureHandler failed_;
     std::unique_ptr<QtSoundPlayer> player_;
 };
 

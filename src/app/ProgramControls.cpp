@@ -191,6 +191,8 @@ void Program::OpenPanel(CheckId box, bool checked) {
     panel = false;
     if (box == CheckId::Check71)
         form_.PicJ = false;
+    if (box == CheckId::Check70)
+        soundProblems_.ClearNotice(); // said while the panel was open
     Focus(FocusTarget::Text1);
 }
 

@@ -316,7 +316,8 @@ void Program::ClickButton(ButtonId id) {
         PointsButton(id == ButtonId::Command6_0 ? 0 : 1);
         break;
     case ButtonId::Command7_0:
-        AssignSelectedSound(sound_);
+        if (AssignSelectedSound(sound_))
+            ports_.Player.Prepare(); // now, not at the first sound of a run
         break;
     case ButtonId::Command7_1:
         ClearSelectedSound(sound_);

@@ -33,8 +33,10 @@ TEST(ChosenProgramName, LeadingCharactersCountsCharactersNotBytes) {
 struct FailingPlayer : SoundPlayer {
     std::vector<std::string> played;
     FailureHandler failed;
+    int prepared = 0;
     void SetVolume(int) override {}
     void Play(const std::string& path) override { played.push_back(path); }
+    void Prepare() override { ++prepared; }
     void SetFailureHandler(FailureHandler handler) override { failed = std::move(handler); }
 };
 
@@ -146,6 +148,29 @@ TEST_F(ProgramPanelsTest, UnplayableSoundIsNoticedOncePerFileAndClearedWithThePa
     // The program gone, the player no longer calls into it.
     program.reset();
     EXPECT_FALSE(player.failed);
+}
+
+TEST_F(ProgramPanelsTest, PlayerIsPreparedWhenSoundsAreAssignedNotAtTheFirstSound) {
+    StartWithSounds({"a.wav"});
+    EXPECT_EQ(player.prepared, 0); // nothing assigned: no audio set-up
+    program->ClickButton(ButtonId::Command7_0);
+    EXPECT_EQ(player.prepared, 1);
+    // A later start with the assignment stored prepares during the start-up.
+    process.exitCode = -1;
+    view.exitAnswer = ExitAnswer::Yes;
+    program->ClickButton(ButtonId::Command10);
+    ASSERT_EQ(process.ended, 1);
+    FailingPlayer second;
+    program.reset();
+    program = std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers, view,
+                                                      desk, desk, desk, desk, desk, second, store, process},
+                                        PortTable(PortPlatform::Linux, [](const std::string&) {
+                                            return std::optional<std::string>("/dev/com5");
+                                        }));
+    Start("+c05");
+    EXPECT_EQ(second.prepared, 1);
+    EXPECT_TRUE(program->Sounds().Events[0].HasSound());
+    program.reset();
 }
 
 TEST_F(ProgramPanelsTest, QuickHelpPagesCarryTheExportPathAndTheRoles) {

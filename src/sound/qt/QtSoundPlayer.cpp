@@ -1,6 +1,7 @@
 #include "sound/qt/QtSoundPlayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAudio>
 #include <QFileInfo>
@@ -33,20 +34,31 @@ void QtSoundPlayer::SetVolume(int hundredthsOfDecibel) {
 
 void QtSoundPlayer::Play(const std::string& path) {
     lastError_ = QMediaPlayer::NoError;
-    playing_ = path;
+    pending_ = path;
+    if (startQueued_)
+        return; // the queued start takes the newest file
+    startQueued_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { StartPending(); }, Qt::QueuedConnection);
+}
+
+void QtSoundPlayer::StartPending() {
+    startQueued_ = false;
+    playing_ = std::exchange(pending_, {});
     ++playCount_;
-    // Clearing the source first makes the same file start again from its beginning and stops
-    // whatever is still playing.
-    player_.stop();
-    player_.setSource(QUrl());
-    const QString file = QString::fromStdString(path);
+    const QString file = QString::fromStdString(playing_);
     const QFileInfo info(file);
     if (!info.isFile() || !info.isReadable()) {
         // Nothing to hand to the back end; it would only say the same later.
-        ReportFailure(path);
+        player_.stop();
+        ReportFailure(playing_);
         return;
     }
-    player_.setSource(QUrl::fromLocalFile(file));
+    const QUrl url = QUrl::fromLocalFile(file);
+    if (player_.source() == url)
+        player_.stop(); // the same file starts again from its beginning
+    else
+        player_.setSource(url); // stops whatever is still playing
     player_.play();
 }
 
@@ -54,8 +66,8 @@ void QtSoundPlayer::ReportFailure(const std::string& path) {
     if (reportedPlay_ == playCount_ || path.empty())
         return;
     reportedPlay_ = playCount_;
-    // Queued: the back end may signal from inside setSource, and the listener must never run
-    // inside Play (the tick that started the sound is still being handled).
+    // Queued: the back end may signal from inside setSource, and the listener must not run inside
+    // the player's own calls.
     QMetaObject::invokeMethod(
         this,
         [this, path] {

@@ -2,8 +2,10 @@
 // The sound player over Qt Multimedia: a QMediaPlayer with its own QAudioOutput. (QSoundEffect
 // is not used: without an audio server it never finishes.) Lives on the UI thread.
 //
-// A file that cannot be played (missing, unreadable, broken, no output device) never stops the
-// caller: Play returns at once, and the failure goes to the failure handler from the event loop.
+// Play only notes the file and returns: the media player is switched over from the event loop
+// right after (that takes milliseconds, which a tick must not wait for), and of several Plays before
+// then the last one sounds. A file that cannot be played (missing, unreadable, broken, no output
+// device) never stops the caller; the failure goes to the failure handler from the event loop.
 
 #include <string>
 
@@ -33,14 +35,18 @@ public:
     QMediaPlayer::Error LastError() const { return lastError_; }
 
 private:
-    // Reports `path` from the event loop, once per Play.
+    // Starts the file of the last Play (from the event loop).
+    void StartPending();
+    // Reports `path` from the event loop, once per started sound.
     void ReportFailure(const std::string& path);
 
     QAudioOutput output_;
     QMediaPlayer player_;
     QMediaPlayer::Error lastError_ = QMediaPlayer::NoError;
-    std::string playing_; // the path of the last Play
-    int playCount_ = 0;   // which Play a failure belongs to
+    std::string pending_; // the path of the last Play, not started yet
+    bool startQueued_ = false;
+    std::string playing_; // the path of the sound started last
+    int playCount_ = 0;   // which start a failure belongs to
     int reportedPlay_ = -1;
     FailureHandler failed_;
 };

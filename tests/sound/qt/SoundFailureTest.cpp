@@ -80,6 +80,25 @@ TEST_F(SoundFailureTest, WavAndMp3PlayWithoutFailure) {
     }
 }
 
+TEST_F(SoundFailureTest, PlayReturnsAtOnceAndTheLastOfSeveralSounds) {
+    test::WriteFile(Path("a.wav"), test::WavBytes());
+    test::WriteFile(Path("b.wav"), test::WavBytes());
+    player.Play(Path("gone.wav"));
+    player.Play(Path("a.wav"));
+    player.Play(Path("b.wav"));
+    // Nothing of it reached the back end inside the calls (they are made on a tick).
+    EXPECT_TRUE(player.MediaPlayer().source().isEmpty());
+    ASSERT_TRUE(RunEventsUntil([&] { return !player.MediaPlayer().source().isEmpty(); }, 2000));
+    EXPECT_EQ(player.MediaPlayer().source(), QUrl::fromLocalFile(QString::fromStdString(Path("b.wav"))));
+    RunEventsUntil([] { return false; }, 200);
+    EXPECT_TRUE(failures.empty()); // the missing file was replaced before it started
+    // The same file again starts from its beginning.
+    player.Play(Path("b.wav"));
+    RunEventsUntil([&] { return player.MediaPlayer().playbackState() == QMediaPlayer::PlayingState; }, 2000);
+    EXPECT_EQ(player.MediaPlayer().source(), QUrl::fromLocalFile(QString::fromStdString(Path("b.wav"))));
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(SoundFailureTest, NoHandlerNoReport) {
     player.SetFailureHandler({});
     player.Play(Path("gone.mp3"));

@@ -206,6 +206,11 @@ void QuickHelpPanel::ShowQuickHelp(const std::string& tag, QWidget* element) {
     raise();
 }
 
+void QuickHelpPanel::ShowForm(const FormState&) {
+    if (isVisible())
+        raise();
+}
+
 bool QuickHelpPanel::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&

@@ -31,6 +31,8 @@ public:
     // ShowQuickHelp: shows the page of `tag` for the pressed `element` (its miniature is copied from
     // it), or hides the panel for "off".
     void ShowQuickHelp(const std::string& tag, QWidget* element);
+    // A panel opened while the help stays (after "&Hilfe") does not cover it.
+    void ShowForm(const FormState& form) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -148,6 +148,9 @@ TEST_F(QuickHelpTest, HelpButtonExplainsWithEitherButton) {
     QTest::mouseClick(hilfe, Qt::LeftButton);
     ASSERT_TRUE(Visible("PicH"));
     Switch(CheckId::Check71, true);
+    // The panel opened meanwhile does not cover the help.
+    const QObjectList stacking = Find("FrameA")->children();
+    EXPECT_GT(stacking.indexOf(Find("PicH")), stacking.indexOf(Find("PicB")));
     Release(Find("Check09"), Qt::RightButton);
     EXPECT_FALSE(Visible("PicH"));
 }

@@ -233,6 +233,26 @@ TEST_F(SoundPanelTest, CountdownSoundsComeAtThirtyTenAndZeroSecondsLeft) {
     EXPECT_EQ(program->Context().RunState, RunState::Run);
 }
 
+TEST_F(SoundPanelTest, EmptySoundFolderLeavesNothingToAssign) {
+    StartWithSounds({});
+    EXPECT_FALSE(Find("Command7_0")->isEnabled());
+    EXPECT_FALSE(Find("Command7_1")->isEnabled());
+    EXPECT_EQ(Row("tabwave", 0), QString());
+    EXPECT_EQ(Find<QScrollBar>("scr2")->maximum(), 0);
+    Click("tabwave_0");
+    Key("Picture3", Qt::Key_Down);
+    Key("Picture3", Qt::Key_End);
+    EXPECT_EQ(program->Sounds().SelectedSoundFile, -1);
+    DoubleClick(Find("tabwave_0"));
+    EXPECT_TRUE(player.Plays().empty());
+    // The disabled button still explains itself.
+    Press(Find("Command7_0"), Qt::RightButton);
+    EXPECT_TRUE(Visible("PicH"));
+    EXPECT_TRUE(Text("lblhlp1").startsWith(QStringLiteral("Ordnet dem ausgewählten Ereignis")));
+    Release(Find("Command7_0"), Qt::RightButton);
+    EXPECT_FALSE(Visible("PicH"));
+}
+
 TEST_F(SoundPanelTest, AnUnplayableSoundIsSaidOnceAndTheRunGoesOn) {
     StartWithSounds({"start.wav"}, "+c05 -w"); // "-w": no questions before save and reset
     Click("Command7_0");                       // "Start   LS" gets start.wav

@@ -22,7 +22,9 @@
 #include "ui/Twips.h"
 
 // The offscreen platform's font database keeps fontconfig's caches to the end; not ours to chase.
-extern "C" inline const char* __lsan_default_suppressions() {
+// "used": an inline function nobody calls would otherwise not be emitted, and the sanitizer would
+// never see it.
+extern "C" __attribute__((used)) inline const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
 

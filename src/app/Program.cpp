@@ -241,12 +241,16 @@ void Program::InitSounds(std::string soundFolder, std::vector<std::string> sound
 
 void Program::SetEventSounds(const std::array<SoundAssignment, kSoundEventRows>& sounds) {
     auto& events = sound_.Events;
+    bool any = false;
     for (std::size_t row = 0; row < sounds.size() && row < events.size(); ++row) {
         if (!sounds[row].Assigned())
             continue;
         events[row].SoundFile = sounds[row].FileName;
         events[row].Volume = std::to_string(sounds[row].Volume);
+        any = true;
     }
+    if (any)
+        ports_.Player.Prepare(); // now, not at the first sound of a run
 }
 
 } // namespace qrt

@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/Controls.h"
 #include "app/FormState.h"
@@ -27,6 +29,7 @@
 #include "display/ModuleContent.h"
 #include "display/Speed.h"
 #include "engine/TimingEngine.h"
+#include "help/QuickHelp.h"
 #include "journal/JournalReader.h"
 #include "journal/JournalWriter.h"
 #include "protocol/Cp1252.h"
@@ -34,7 +37,9 @@
 #include "results/ExportWriter.h"
 #include "results/ResultOutput.h"
 #include "results/UiDispatch.h"
+#include "sound/ListNavigation.h"
 #include "sound/SoundPlayer.h"
+#include "sound/SoundProblems.h"
 #include "sound/SoundState.h"
 
 namespace qrt {
@@ -170,11 +175,6 @@ public:
     ExportWriter& Exports() { return exports_; }
 
     // --- Remote links -----------------------------------------------------------------------------
-    // Text3..Text6 (index 0..3): the topics and items of the text and the display remote.
-    void EditRemoteName(int index, const std::string& text);
-    // Command31 "..." after the open dialog's OK: the chosen program's name becomes both
-    // application names (and Lblsrc1).
-    void ChooseRemoteProgram(const std::string& chosenFile);
     // The link names and the command-line links at start-up, then the result server under the
     // application name; a message when it cannot serve.
     void StartRemoteLinks(const RemoteStartOptions& options, const std::string& application);
@@ -190,6 +190,34 @@ public:
     // A recorded result copied back into the export file (as a new record, stamped with the time
     // it was recorded); false when the record holds no result or no journal is kept.
     bool RecoverResult(const JournalRecord& record);
+
+    // --- Panels over the run panel: extended settings, sounds, quick help -------------------------
+    // (definitions in ProgramPanels.cpp and ProgramSounds.cpp)
+    //
+    // Text3..Text6 (index 0..3) changed by the user: the topic and item of the text remote and of the
+    // display remote, at most kRemoteNameLength characters. Taken only while the window is shown;
+    // a running link keeps its names until its next connect.
+    void EditRemoteName(int index, const std::string& text);
+    // Command31 "..." once its open dialog has closed: the chosen file (full path) names both
+    // remote applications and Lblsrc1 (ChosenProgramAppName); nothing on cancel. Focus to Text3.
+    void ChooseRemoteProgram(const std::optional<std::string>& chosenFile);
+    // The sound panel PicC. Rows are visible rows 0..7; the view moves the focus to Picture2 or
+    // Picture3 itself. Each call redraws through ShowForm when something changed.
+    void ClickSoundEventRow(int visibleRow);
+    void ClickSoundFileRow(int visibleRow);
+    void DoubleClickSoundFileRow(int visibleRow); // the preview, whatever "Klänge aktiv" says
+    void SoundEventKey(ListKey key);              // keys on Picture2
+    void SoundFileKey(ListKey key);               // keys on Picture3
+    void ScrollSoundEvents(int value);            // scr1
+    void ScrollSoundFiles(int value);             // scr2
+    // The volume knob: the press on lb2 and each move with the left button held; mouseY in twips
+    // inside the knob.
+    void GrabVolumeKnob(int mouseY);
+    void DragVolumeKnob(int mouseY);
+    // What the sound panel says about a file the player could not play; empty when nothing.
+    const std::string& SoundNotice() const { return soundProblems_.Notice(); }
+    // The quick-help page of a tag (HelpTagFor), with the export path and the current roles.
+    QuickHelpPage QuickHelp(std::string_view tag) const;
 
     // --- Timers -------------------------------------------------------------------------------
     void OnTimer1(); // may re-enter
@@ -302,6 +330,13 @@ private:
     std::string webAddress_;
     bool windowShown_ = false;
     int slideDepth_ = 0;
+
+    // --- Panels ---
+    void SoundFailed(const std::string& path);
+    SoundProblems soundProblems_;
+    // Last: the player stops calling SoundFailed before anything above goes.
+    SoundFailureSubscription soundFailures_{ports_.Player,
+                                            [this](const std::string& path) { SoundFailed(path); }};
 };
 
 } // namespace qrt

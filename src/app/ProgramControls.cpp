@@ -191,6 +191,8 @@ void Program::OpenPanel(CheckId box, bool checked) {
     panel = false;
     if (box == CheckId::Check71)
         form_.PicJ = false;
+    if (box == CheckId::Check70)
+        soundProblems_.ClearNotice(); // said while the panel was open
     Focus(FocusTarget::Text1);
 }
 
@@ -313,7 +315,8 @@ void Program::ClickButton(ButtonId id) {
         PointsButton(id == ButtonId::Command6_0 ? 0 : 1);
         break;
     case ButtonId::Command7_0:
-        AssignSelectedSound(sound_);
+        if (AssignSelectedSound(sound_))
+            ports_.Player.Prepare(); // now, not at the first sound of a run
         break;
     case ButtonId::Command7_1:
         ClearSelectedSound(sound_);

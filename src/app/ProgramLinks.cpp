@@ -51,37 +51,6 @@ void Program::UntickSwitch(RemoteLink link) {
 
 // --- Link names and start-up ----------------------------------------------------------------------
 
-void Program::EditRemoteName(int index, const std::string& text) {
-    auto& names = form_.RemoteNames;
-    switch (index) {
-    case 0:
-        names.TextRemoteTopic = text;
-        remote_.SetTopic(RemoteLink::Text, text);
-        break;
-    case 1:
-        names.TextRemoteItem = text;
-        remote_.SetItem(RemoteLink::Text, text);
-        break;
-    case 2:
-        names.DisplayRemoteTopic = text;
-        remote_.SetTopic(RemoteLink::Display, text);
-        break;
-    case 3:
-        names.DisplayRemoteItem = text;
-        remote_.SetItem(RemoteLink::Display, text);
-        break;
-    default:
-        return;
-    }
-}
-
-void Program::ChooseRemoteProgram(const std::string& chosenFile) {
-    const std::string name = remote_.ChooseRemoteProgram(chosenFile);
-    form_.RemoteNames.TextRemoteApp = name;
-    form_.RemoteNames.DisplayRemoteApp = name;
-    ShowForm();
-}
-
 void Program::StartRemoteLinks(const RemoteStartOptions& options, const std::string& application) {
     const auto& n = form_.RemoteNames;
     remote_.SetAddress(RemoteLink::Text, LinkAddress{n.TextRemoteApp, n.TextRemoteTopic, n.TextRemoteItem});

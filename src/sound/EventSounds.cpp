@@ -161,12 +161,12 @@ void GrabVolumeKnob(SoundState& state, int mouseY) {
 }
 
 bool DragVolumeKnob(SoundState& state, SoundPlayer& player, int mouseY) {
-    const auto top = state.Slider.DragTo(state.KnobTop, mouseY, state.VolumeGrabY);
-    if (!top) {
+    const int top = state.Slider.DragTo(state.KnobTop, mouseY, state.VolumeGrabY);
+    if (top == state.KnobTop) {
         return false;
     }
-    state.KnobTop = *top;
-    state.SoundVolume = state.Slider.VolumeAt(*top);
+    state.KnobTop = top;
+    state.SoundVolume = state.Slider.VolumeAt(top);
     player.SetVolume(PlayerVolumeFor(state.SoundVolume));
     return true;
 }

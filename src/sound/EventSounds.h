@@ -58,8 +58,8 @@ void ScrollEventTable(SoundState& state, int value);
 void ScrollSoundList(SoundState& state, int value);
 
 // Volume slider: the press on the knob, then each mouse move with the left button held. A move
-// that stays in the groove sets KnobTop, SoundVolume and the player's volume at once (a sound
-// that is playing changes its volume while the knob moves). True when the knob moved.
+// sets KnobTop (stopping at the ends of the groove), SoundVolume and the player's volume at once
+// (a sound that is playing changes its volume while the knob moves). True when the knob moved.
 void GrabVolumeKnob(SoundState& state, int mouseY);
 bool DragVolumeKnob(SoundState& state, SoundPlayer& player, int mouseY);
 

@@ -44,12 +44,9 @@ int VolumeSlider::KnobTopFor(int volume) const {
     return GrooveTop + std::min(offset, travel);
 }
 
-std::optional<int> VolumeSlider::DragTo(int knobTop, int mouseY, int grabY) const {
-    const int newTop = knobTop + mouseY - grabY;
-    if (newTop < GrooveTop || newTop > LowestKnobTop()) {
-        return std::nullopt;
-    }
-    return newTop;
+int VolumeSlider::DragTo(int knobTop, int mouseY, int grabY) const {
+    const long long newTop = static_cast<long long>(knobTop) + mouseY - grabY;
+    return static_cast<int>(std::clamp<long long>(newTop, GrooveTop, std::max(GrooveTop, LowestKnobTop())));
 }
 
 } // namespace qrt

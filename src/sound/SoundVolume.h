@@ -2,7 +2,6 @@
 // Volume: the 1..100 scale of the slider and the table, the player's scale in hundredths of a
 // decibel, and the geometry of the volume slider.
 
-#include <optional>
 #include <string_view>
 
 namespace qrt {
@@ -34,8 +33,10 @@ struct VolumeSlider {
     // Knob top for a volume (used to place the knob for the start value).
     int KnobTopFor(int volume) const;
     // A drag step: the knob top after moving the mouse to mouseY (inside the knob) having
-    // grabbed it at grabY; nothing when the move would leave the groove.
-    std::optional<int> DragTo(int knobTop, int mouseY, int grabY) const;
+    // grabbed it at grabY. A move past either end of the groove stops the knob at that end: the
+    // mouse moves in whole pixels, so a knob that refused such moves could miss the ends (and
+    // volumes 1 and 100) by a few twips.
+    int DragTo(int knobTop, int mouseY, int grabY) const;
 };
 
 } // namespace qrt

@@ -249,7 +249,7 @@ TEST_F(EventSoundsTest, DraggingTheKnobSetsVolumeAndPlayerAtOnce) {
     EXPECT_EQ(state.SoundVolume, 100);
     ASSERT_TRUE(DragVolumeKnob(state, player, 60 + 1080)); // down to the bottom
     EXPECT_EQ(state.SoundVolume, 1);
-    EXPECT_FALSE(DragVolumeKnob(state, player, 61)); // one twip further is ignored
+    EXPECT_FALSE(DragVolumeKnob(state, player, 61)); // one twip further: the knob stays at the bottom
     EXPECT_EQ(player.Calls, (Calls{"volume 0", "volume -8000"}));
 }
 

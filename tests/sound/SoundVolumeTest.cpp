@@ -51,12 +51,17 @@ TEST(VolumeSlider, KnobTopForShowsThatVolume) {
     }
 }
 
-TEST(VolumeSlider, DragOutsideTheGrooveIsIgnored) {
+TEST(VolumeSlider, DragPastTheGrooveStopsAtItsEnds) {
     const VolumeSlider slider;
-    EXPECT_EQ(slider.DragTo(240, 50, 60), std::nullopt);  // would go 10 above the groove
-    EXPECT_EQ(slider.DragTo(1320, 70, 60), std::nullopt); // would go 10 below it
+    EXPECT_EQ(slider.DragTo(240, 50, 60), 240);   // would go 10 above the groove
+    EXPECT_EQ(slider.DragTo(1320, 70, 60), 1320); // would go 10 below it
     EXPECT_EQ(slider.DragTo(500, 100, 60), 540);
-    EXPECT_EQ(slider.DragTo(250, 50, 60), 240); // exactly at the top is allowed
+    EXPECT_EQ(slider.DragTo(250, 50, 60), 240);
+    // A fast drag from the start position, whose distance to either end is no whole number of
+    // pixels, still reaches both ends.
+    const int start = slider.KnobTopFor(50);
+    EXPECT_EQ(slider.VolumeAt(slider.DragTo(start, 60 + 36 * 15, 60)), 1);
+    EXPECT_EQ(slider.VolumeAt(slider.DragTo(start, 60 - 37 * 15, 60)), 100);
 }
 
 } // namespace

@@ -18,11 +18,13 @@ namespace qrt {
 namespace {
 
 QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    if (QCoreApplication::instance() == nullptr) { // another test of this program may have made it
+        static int argc = 1;
+        static char name[] = "test";
+        static char* argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv); // lives until the process ends
+    }
+    return *QCoreApplication::instance();
 }
 
 TEST(QtTimers, ArmingARunningTimerAgainKeepsItsPeriod) {

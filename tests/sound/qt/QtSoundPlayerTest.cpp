@@ -109,8 +109,8 @@ TEST_F(QtSoundPlayerTest, PlaysAGeneratedWavThroughTheEventRule) {
     InitSoundState(state, QDir::toNativeSeparators(dir.path()).toStdString(), {"beep.wav"}, player);
     ASSERT_TRUE(AssignSelectedSound(state));
     PlayEventSound(state, player, 0);
+    RunEventsFor(300); // the player switches over from the event loop
     EXPECT_EQ(player.MediaPlayer().source(), QUrl::fromLocalFile(dir.filePath("beep.wav")));
-    RunEventsFor(300);
     PlayEventSound(state, player, 0); // again while it may still be playing
     PlayEventSound(state, player, kPreviewEvent);
     RunEventsFor(300);
@@ -128,8 +128,8 @@ TEST_F(QtSoundPlayerTest, MissingFilesLeaveThePlayerUsable) {
     RunEventsFor(300);
     player.Play(dir.filePath("gone.mp3").toStdString());
     player.Play(dir.filePath("ok.wav").toStdString());
+    RunEventsFor(300); // the last of several Plays before the event loop runs is the one that sounds
     EXPECT_EQ(player.MediaPlayer().source(), QUrl::fromLocalFile(dir.filePath("ok.wav")));
-    RunEventsFor(300);
 }
 
 } // namespace

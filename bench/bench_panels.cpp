@@ -111,6 +111,19 @@ void Print(const char* what, const Figures& f) {
     std::printf("%-46s median %8.1f us   p99 %8.1f us\n", what, f.median, f.p99);
 }
 
+struct NoDispatch : UiDispatch {
+    void Post(std::function<void()>) override {}
+};
+
+struct NoPartners : LinkTransport {
+    void SetEvents(LinkEvents*) override {}
+    bool Open(int, const LinkAddress&) override { return false; }
+    void Close(int) override {}
+    std::optional<std::string> Serve(std::string_view, const ItemSource&) override { return std::nullopt; }
+    void ItemWritten(std::string_view, std::string_view) override {}
+    void StopServing() override {}
+};
+
 void RightButton(QWidget* w, QEvent::Type type) {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
     QMouseEvent event(type, at, w->mapToGlobal(at), Qt::RightButton,
@@ -132,9 +145,11 @@ int main(int argc, char** argv) {
     NoProcess process;
     Desk desk;
     MemorySettingsStore store;
+    NoDispatch dispatch; // nothing is exported here
+    NoPartners links;
     ui::Form1 window;
     Program program(PlatformPorts{devicePort, displayPort, pump, timers, window, desk, desk, window, window,
-                                  window, desk, store, process},
+                                  window, desk, store, process, dispatch, links},
                     PortTable::ForThisPlatform());
     window.Attach(program);
     std::vector<std::string> files;
@@ -245,7 +260,7 @@ int main(int argc, char** argv) {
     LazySoundPlayer player;
     ui::Form1 window2;
     Program timing(PlatformPorts{device, noDisplay, device, timers, window2, desk, desk, window2, window2,
-                                 window2, player, store, process},
+                                 window2, player, store, process, dispatch, links},
                    PortTable::ForThisPlatform());
     window2.Attach(timing);
     timing.InitSounds(folder.string(), {"tone.wav"});

@@ -27,10 +27,11 @@ void Program::EditRemoteName(int index, const std::string& text) {
     }
     *name = LeadingCharacters(text, kRemoteNameLength);
     // A running link keeps its names; the next connect takes the new ones.
-    if (index < 2)
-        (index == 0 ? &RemoteLinks::SetTopic : &RemoteLinks::SetItem)(remote_, RemoteLink::Text, *name);
+    const RemoteLink link = index < 2 ? RemoteLink::Text : RemoteLink::Display;
+    if (index % 2 == 0)
+        remote_.SetTopic(link, *name);
     else
-        (index == 2 ? &RemoteLinks::SetTopic : &RemoteLinks::SetItem)(remote_, RemoteLink::Display, *name);
+        remote_.SetItem(link, *name);
 }
 
 void Program::ChooseRemoteProgram(const std::optional<std::string>& chosenFile) {

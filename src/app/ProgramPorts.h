@@ -59,7 +59,7 @@ enum class ExitAnswer : std::uint8_t { Yes, No, Cancel };
 struct ProgramInfo {
     std::array<std::string, 8> Captions;
     std::array<std::string, 8> Values;
-    std::string WebAddress; // opened by Label7
+    std::string WebAddress;   // opened by Label7
     bool JournalKept = false; // the impulse journal is on: its view can be opened from here
 };
 

@@ -47,10 +47,10 @@ struct ProgramPanelsTest : ProgramFixture {
         PortTable table(PortPlatform::Linux, [](const std::string& name) -> std::optional<std::string> {
             return name == "QRT701_COM5" ? std::optional<std::string>("/dev/com5") : std::nullopt;
         });
-        program =
-            std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers, view, desk,
-                                                    desk, desk, desk, desk, player, store, process},
-                                      std::move(table));
+        program = std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers, view,
+                                                          desk, desk, desk, desk, desk, player, store,
+                                                          process, ui, links},
+                                            std::move(table));
     }
     ~ProgramPanelsTest() override { program.reset(); } // before the player it listens to
     void StartWithSounds(const std::vector<std::string>& files) {
@@ -162,11 +162,12 @@ TEST_F(ProgramPanelsTest, PlayerIsPreparedWhenSoundsAreAssignedNotAtTheFirstSoun
     ASSERT_EQ(process.ended, 1);
     FailingPlayer second;
     program.reset();
-    program = std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers, view,
-                                                      desk, desk, desk, desk, desk, second, store, process},
-                                        PortTable(PortPlatform::Linux, [](const std::string&) {
-                                            return std::optional<std::string>("/dev/com5");
-                                        }));
+    program =
+        std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers, view, desk,
+                                                desk, desk, desk, desk, second, store, process, ui, links},
+                                  PortTable(PortPlatform::Linux, [](const std::string&) {
+                                      return std::optional<std::string>("/dev/com5");
+                                  }));
     Start("+c05");
     EXPECT_EQ(second.prepared, 1);
     EXPECT_TRUE(program->Sounds().Events[0].HasSound());

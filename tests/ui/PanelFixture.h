@@ -56,7 +56,7 @@ struct PanelWindow : WindowFixture {
         });
         program = std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers,
                                                           *window, desk, desk, *window, *window, *window,
-                                                          player, store, process},
+                                                          player, store, process, ui, links},
                                             std::move(table));
         window->Attach(*program);
     }

@@ -46,7 +46,7 @@ struct SoundPlaybackTest : ProgramFixture {
         });
         program =
             std::make_unique<Program>(PlatformPorts{devicePort, displayPort, machine.pump, timers, view, desk,
-                                                    desk, desk, desk, desk, player, store, process},
+                                                    desk, desk, desk, desk, player, store, process, ui, links},
                                       std::move(table));
     }
     ~SoundPlaybackTest() override { program.reset(); } // before the player it listens to

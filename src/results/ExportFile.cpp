@@ -114,7 +114,9 @@ AppendOutcome AppendExportRecord(const std::string& path, std::string_view heade
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
         if (fs::exists(folder, ec))
             return FolderFailure(folder, EEXIST); // a file holds the folder's name
-        if (!fs::create_directory(folder, ec) && !fs::is_directory(folder, ec))
+        // The whole path: on a system without a documents folder yet the default export folder
+        // would otherwise never be made, and no result could be saved.
+        if (!fs::create_directories(folder, ec) && !fs::is_directory(folder, ec))
             return FolderFailure(folder, ec ? ec.value() : ENOTDIR);
     }
 

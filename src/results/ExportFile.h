@@ -36,7 +36,7 @@ struct AppendOutcome {
 };
 
 // Appends record (bytes as they go to disk) to the file at path. The folder of the file is created
-// when missing (one level; its parent must exist). A new file first gets header. The data is on
+// when missing, with the folders above it. A new file first gets header. The data is on
 // the disk (fsync) before Written is reported. On any failure the file is left as it was: a file
 // this call created is removed again, an existing one is cut back to its former length.
 AppendOutcome AppendExportRecord(const std::string& path, std::string_view header, std::string_view record);

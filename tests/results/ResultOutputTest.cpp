@@ -401,11 +401,12 @@ TEST_P(UnwritableExportTest, GivesAMessageNamingTheFileAndReportsNothingSaved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnwritableExportTest,
-    ::testing::Values(Unwritable{"ParentOfFolderMissing",
+    ::testing::Values(Unwritable{"ParentOfFolderIsAFile",
                                  [](const fs::path& root) {
-                                     return (root / "missing" / "QRT701" / "export.txt").string();
+                                     std::ofstream(root / "documents") << "x";
+                                     return (root / "documents" / "QRT701" / "export.txt").string();
                                  },
-                                 "existiert nicht"},
+                                 "kein Ordner"},
                       Unwritable{"FolderNameTakenByAFile",
                                  [](const fs::path& root) {
                                      std::ofstream(root / "QRT701") << "x";
@@ -422,9 +423,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Datenträger ist voll"}),
     [](const ::testing::TestParamInfo<Unwritable>& testInfo) { return std::string(testInfo.param.Name); });
 
-TEST_F(ResultOutputTest, TheFolderIsMadeOneLevelDeepAndAFailureMessageNamesTheFile) {
-    // The folder itself is made when missing, one level deep.
-    output.ApplyChosenExportFile((temp.Path() / "new" / "x.txt").string());
+TEST_F(ResultOutputTest, MissingFoldersAreMadeAndAFailureMessageNamesTheFile) {
+    // The folder is made when missing, with a missing documents folder above it.
+    output.ApplyChosenExportFile((temp.Path() / "Documents" / "QRT701" / "x.txt").string());
     output.Save();
     Settle();
     EXPECT_TRUE(messages.Messages.empty());

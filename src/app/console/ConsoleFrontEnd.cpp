@@ -27,6 +27,10 @@ void ConsoleView::Line(const std::string& text) {
 }
 
 void ConsoleView::ShowRefresh(const RefreshOutput& out) {
+    if (out.Text1 != shownText1_) {
+        shownText1_ = std::string(out.Text1);
+        Line("Text1: " + shownText1_); // the entry box, as typed or as the text remote filled it
+    }
     const auto& t = out.Time;
     std::string modules;
     for (const auto& label : out.Preview.Label5) {
@@ -57,6 +61,13 @@ void ConsoleView::ShowRefresh(const RefreshOutput& out) {
 }
 
 void ConsoleView::ShowForm(const FormState& form) {
+    static constexpr const char* kSwitches[] = {"Textzeilen Remote", "Display Remote"};
+    for (std::size_t i = 0; i < shownLinkStatus_.size(); ++i) {
+        if (form.LinkStatus[i].Text == shownLinkStatus_[i])
+            continue;
+        shownLinkStatus_[i] = form.LinkStatus[i].Text;
+        Line(std::string(kSwitches[i]) + ": " + (shownLinkStatus_[i].empty() ? "aus" : shownLinkStatus_[i]));
+    }
     if (form.Frames.DemoLeft > 0 && !demoShown_) {
         demoShown_ = true;
         Line("DEMO-MODE");

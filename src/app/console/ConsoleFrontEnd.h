@@ -2,6 +2,7 @@
 // The program without a window: what the displays show goes to standard output, messages to
 // standard error, and questions wait for a typed answer.
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -51,6 +52,8 @@ private:
     std::string lastLine_;
     std::string lastKey_;
     bool demoShown_ = false;
+    std::string shownText1_;
+    std::array<std::string, 2> shownLinkStatus_;
 };
 
 // Message boxes and questions without a window: messages go to standard error. At a terminal a

@@ -1,7 +1,9 @@
 // Latency of the whole program over a pseudo-terminal: from a device tick written by the device
 // side to the display frame the program sends back, beside a bare echo on the same kind of pty;
-// then whether the program keeps up with a device ticking 1000 times a second.
-// Prints figures; asserts nothing.
+// then whether the program keeps up with a device ticking 1000 times a second. In one run, for:
+// the console program with its impulse journal, the same without the journal, the window program
+// painting under a private X server, and the console program with every link partner the result
+// server takes advised on its items. Prints figures; asserts nothing.
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -19,7 +22,11 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+#include "BenchProcess.h"
+
+using qrt::bench::Spawn;
+using qrt::bench::Stats;
+using qrt::bench::Summarise;
 
 namespace {
 
@@ -91,41 +98,6 @@ int TakeFrames(std::vector<unsigned char>& in) {
     return frames;
 }
 
-struct Stats {
-    double median = 0, p99 = 0;
-};
-
-Stats Summarise(std::vector<double> us) {
-    std::sort(us.begin(), us.end());
-    if (us.empty())
-        return {};
-    return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
-}
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-    std::vector<char*> argv;
-    std::vector<std::string> a = args;
-    for (auto& s : a)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e)
-        envStore.emplace_back(*e);
-    envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (auto& s : envStore)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    return pid;
-}
-
 // The bare echo: a child that opens the slave and writes back whatever it reads.
 pid_t StartEcho(const std::string& slave) {
     const pid_t pid = ::fork();
@@ -162,11 +134,28 @@ double EchoSample(int master, int i) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    const int samples = argc > 1 ? std::atoi(argv[1]) : 400;
-    const std::string program = QRT701_BIN;
+struct Setup {
+    const char* name;
+    std::string program;
+    std::vector<std::string> env; // beside the common ones
+    bool journal = true;
+    int partners = 0; // qrt7-link watchers advised on trans13 and trans14
+};
+
+struct Figures {
+    Stats prog, echo;
+    int ticks = 0, framesBack = 0;
+    bool ran = false;
+};
+
+Figures Run(const Setup& setup, int samples) {
+    Figures figures;
+    const std::string& program = setup.program;
     const auto dir = std::filesystem::temp_directory_path() / ("qrt701-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(dir / "config" / "QRT701");
+    std::ofstream(dir / "config" / "QRT701" / "QRT701.ini")
+        << "[Settings]\ndata00=120000\ndata02=100010001\ndata03=0001000110100\n"
+        << (setup.journal ? "" : "Journal=0\n");
 
     Pty echoPty = OpenPty();
     const pid_t echoPid = StartEcho(echoPty.slave);
@@ -178,7 +167,8 @@ int main(int argc, char** argv) {
                                     "HOME=" + dir.string(),
                                     "QRT701_SOUND_DIR=" + (dir / "none").string(),
                                     "QRT701_COM1=" + pty.slave};
-    const pid_t pid = Spawn({program, "+c01", "cd00", "dc3"}, env);
+    env.insert(env.end(), setup.env.begin(), setup.env.end());
+    const pid_t pid = Spawn({program, "+c01", "cd00", "dc3", "-w"}, env);
 
     // Play the device: answer the probe, tick, release, start.
     std::vector<unsigned char> in;
@@ -197,10 +187,18 @@ int main(int argc, char** argv) {
         }
     }
     if (!probed) {
-        std::printf("the program did not probe the port\n");
+        std::printf("%s: the program did not probe the port\n", setup.name);
         ::kill(pid, SIGKILL);
-        return 1;
+        ::kill(echoPid, SIGKILL);
+        return figures;
     }
+    std::vector<pid_t> partners;
+#ifdef QRT7_LINK_BIN
+    const std::string app = std::filesystem::path(program).filename().string();
+    for (int i = 0; i < setup.partners; ++i)
+        partners.push_back(Spawn({QRT7_LINK_BIN, "watch", app, "source", "trans13", "trans14"},
+                                 {"XDG_RUNTIME_DIR=" + dir.string(), "HOME=" + dir.string()}));
+#endif
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     for (int i = 0; i < 3; ++i) {
         WriteAll(pty.master, nextTick());
@@ -255,14 +253,49 @@ int main(int argc, char** argv) {
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    for (pid_t p : partners)
+        qrt::bench::Stop(p);
     std::filesystem::remove_all(dir);
+    figures.prog = prog;
+    figures.echo = echo;
+    figures.ticks = ticks;
+    figures.framesBack = framesBack;
+    figures.ran = true;
+    return figures;
+}
 
-    std::printf("tick -> display frame over a pty, %d samples\n", samples);
-    std::printf("  bare echo        median %8.1f us   p99 %8.1f us\n", echo.median, echo.p99);
-    std::printf("  qrt701           median %8.1f us   p99 %8.1f us\n", prog.median, prog.p99);
-    std::printf("  added by qrt701  median %8.1f us   p99 %8.1f us\n", prog.median - echo.median,
-                prog.p99 - echo.p99);
-    std::printf("1000 ticks/s for 3 s: %d ticks sent, %d frames back (%d missing)\n", ticks, framesBack,
-                ticks - framesBack);
+int main(int argc, char** argv) {
+    const int samples = argc > 1 ? std::atoi(argv[1]) : 400;
+    std::vector<Setup> setups;
+    setups.push_back({"console, journal on", QRT701_BIN, {}, true, 0});
+    setups.push_back({"console, journal off", QRT701_BIN, {}, false, 0});
+    qrt::bench::XServer x;
+#ifdef QRT701_WINDOW_BIN
+    if (qrt::bench::StartXServer(x, "-screen 0 1920x1080x24"))
+        setups.push_back({"window painting (Xvfb)",
+                          QRT701_WINDOW_BIN,
+                          {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb"},
+                          true,
+                          0});
+    else
+        std::printf("Xvfb is not available: no figures of the window\n");
+#endif
+#ifdef QRT7_LINK_BIN
+    setups.push_back({"console, 64 link partners advised", QRT701_BIN, {}, true, 64});
+#endif
+    std::printf("tick -> display frame over a pty, %d samples each; the bare echo runs beside each\n",
+                samples);
+    for (const Setup& setup : setups) {
+        const Figures f = Run(setup, samples);
+        if (!f.ran)
+            continue;
+        std::printf("%s\n", setup.name);
+        std::printf("  bare echo        median %8.1f us   p99 %8.1f us\n", f.echo.median, f.echo.p99);
+        std::printf("  program          median %8.1f us   p99 %8.1f us\n", f.prog.median, f.prog.p99);
+        std::printf("  added            median %8.1f us   p99 %8.1f us   (target under 1000 us at p99)\n",
+                    f.prog.median - f.echo.median, f.prog.p99 - f.echo.p99);
+        std::printf("  1000 ticks/s for 3 s: %d ticks sent, %d frames back (%d missing)\n", f.ticks,
+                    f.framesBack, f.ticks - f.framesBack);
+    }
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "journal/JournalCsv.h"
 #include "journal/JournalFiles.h"
+#include "results/DurableWrite.h"
 
 namespace qrt {
 
@@ -50,33 +51,6 @@ std::string SystemErrorText(int error) {
     char buf[256];
     // The GNU strerror_r returns the text, which need not be in buf.
     return strerror_r(error, buf, sizeof buf);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// A new file's directory entry is durable only once its folder is synced; the records themselves
-// are already on the disk, so a failure here is not reported.
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 JournalEvent DroppedEvent(std::uint64_t count) {

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "results/DurableWrite.h"
+
 namespace qrt {
 
 namespace {
@@ -55,33 +57,6 @@ AppendOutcome FolderFailure(const fs::path& folder, int error) {
 AppendOutcome FileFailure(const std::string& path, int error) {
     return {false, "Die Export-Datei konnte nicht geschrieben werden:\n" + path + "\n" + ReasonText(error) +
                        std::string(kNotSaved)};
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// A new directory entry is durable only when its folder is synced too; failing here loses nothing
-// that the file's own sync has not already secured, so the result is not checked.
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace

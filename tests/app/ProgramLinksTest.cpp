@@ -22,6 +22,7 @@ struct LinksFixture : ProgramFixture {
                           ports.Player, ports.Store, ports.Process, ports.Ui, transport},
             std::move(table));
     }
+    ~LinksFixture() override { program.reset(); } // before the transport it talks to
     void Timer1(int ticks) {
         for (int i = 0; i < ticks; ++i) {
             program->OnTimer1();

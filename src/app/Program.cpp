@@ -69,8 +69,8 @@ void Program::RefreshDisplay() {
     lastTime_ = ComputeTimeDisplay(ctx_, ports_.View.Minimised());
     ResetIdleCounters(ctx_);
     ports_.Timers.SetInterval(TimerId::Timer2, 0);
-    ctx_.Trans[13] = lastTime_.Trans13;
-    ctx_.Trans[14] = lastTime_.Trans14Text();
+    ctx_.Trans[kTransState] = lastTime_.Trans13;
+    ctx_.Trans[kTransTime] = lastTime_.Trans14Text();
 
     const ModuleContent content = BuildModuleContent(ctx_, modules_, codec_);
     link_.SendDisplayFrame(content.Bytes());

@@ -21,8 +21,6 @@ constexpr std::int32_t kFrameGap = 50;
 constexpr std::int32_t kScreenMargin = 400;
 // One step of a slide: two pixels at 15 twips per pixel.
 constexpr std::int32_t kSlideStep = 30;
-constexpr int kDemoTimer1 = 250;
-constexpr int kDemoTimer3 = 150;
 
 std::int32_t StepToward(std::int32_t value, std::int32_t target) {
     if (value < target)
@@ -49,10 +47,10 @@ void Program::ApplyPanelLayout() {
         form_.Check(CheckId::CheckSP).Visible = false;
         form_.Check(CheckId::CheckSD).Visible = false;
         form_.Picture7 = false;
-        ports_.Timers.SetInterval(TimerId::Timer1, kDemoTimer1);
+        ports_.Timers.SetInterval(TimerId::Timer1, kTimer1ConnectedMs);
         engine_.SetRunState(RunState::Nul, "DEMO");
         RefreshDisplay();
-        ports_.Timers.SetInterval(TimerId::Timer3, kDemoTimer3);
+        ports_.Timers.SetInterval(TimerId::Timer3, kTimer3DemoMs);
     }
     if (form_.AddonActive[kSpeedAddon] || ctx_.DemoMode) {
         form_.Frames.SpeedLeft = kBaseWidth + offset;

@@ -8,11 +8,6 @@
 
 namespace qrt {
 
-namespace {
-constexpr int kTimer1Connected = 250;
-constexpr int kTimer1Searching = 1000;
-} // namespace
-
 DeviceLink::DeviceLink(RunContext& ctx, SerialPort& devicePort, SerialPort& displayPort,
                        const PortTable& table, EventPump& pump, EngineHooks& engineHooks,
                        DeviceHooks& deviceHooks)
@@ -59,7 +54,7 @@ void DeviceLink::SetSearchPort(int port) {
 }
 
 int DeviceLink::Timer1Period() const {
-    return ctx_.DeviceConnected || ctx_.DemoMode ? kTimer1Connected : kTimer1Searching;
+    return ctx_.DeviceConnected || ctx_.DemoMode ? kTimer1ConnectedMs : kTimer1SearchingMs;
 }
 
 void DeviceLink::SearchHardware() {
@@ -123,7 +118,7 @@ void DeviceLink::SearchHardware() {
         Connected();
         return;
     }
-    engineHooks_.SetTimerInterval(TimerId::Timer1, kTimer1Searching);
+    engineHooks_.SetTimerInterval(TimerId::Timer1, kTimer1SearchingMs);
     deviceHooks_.StatusOverrideChanged();
     if (!ctx_.DemoMode) {
         ctx_.RunState = ctx_.PortAvailable ? RunState::Sfc : RunState::Noc;
@@ -133,7 +128,7 @@ void DeviceLink::SearchHardware() {
 
 void DeviceLink::Connected() {
     deviceHooks_.LinkChanged(true, "com" + std::to_string(ctx_.CurrentPort));
-    engineHooks_.SetTimerInterval(TimerId::Timer1, kTimer1Connected);
+    engineHooks_.SetTimerInterval(TimerId::Timer1, kTimer1ConnectedMs);
     // A real device ends demo mode for good: with DemoMode still set the layout would start the
     // software time base again and simulated ticks would mix with the device's.
     engineHooks_.SetTimerInterval(TimerId::Timer3, 0);
@@ -262,7 +257,7 @@ void DeviceLink::Reconnect() {
     } else {
         awaitingIdent_ = false;
     }
-    engineHooks_.SetTimerInterval(TimerId::Timer1, kTimer1Connected);
+    engineHooks_.SetTimerInterval(TimerId::Timer1, kTimer1ConnectedMs);
     reconnecting_ = false;
 }
 

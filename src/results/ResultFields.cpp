@@ -47,13 +47,13 @@ ResultFields BuildResultFields(const RunContext& ctx) {
 }
 
 void WriteTransferItems(RunContext& ctx, const ResultFields& fields) {
-    ctx.Trans[0] = fields[kFieldText];
+    ctx.Trans[kTransText] = fields[kFieldText];
     if (ctx.RunState == RunState::Fin)
-        ctx.Trans[1] = fields[kFieldEndTime];
-    ctx.Trans[2] = fields[kFieldPoints];
-    ctx.Trans[3] = fields[kFieldSpeed];
+        ctx.Trans[kTransEndTime] = fields[kFieldEndTime];
+    ctx.Trans[kTransPoints] = fields[kFieldPoints];
+    ctx.Trans[kTransSpeed] = fields[kFieldSpeed];
     for (std::size_t i = 0; i < 9; ++i)
-        ctx.Trans[4 + i] = fields[i];
+        ctx.Trans[kTransSplit1 + i] = fields[i];
 }
 
 std::string EndTimeText(std::int64_t hundredths) {

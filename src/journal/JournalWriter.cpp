@@ -19,31 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReasonText(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return "Der Datenträger ist voll.";
-    case EACCES:
-    case EPERM:
-        return "Keine Berechtigung zum Schreiben.";
-    case EROFS:
-        return "Der Datenträger ist schreibgeschützt.";
-    case ENOENT:
-        return "Der übergeordnete Ordner existiert nicht.";
-    case ENOTDIR:
-        return "Ein Teil des Pfades ist kein Ordner.";
-    case EISDIR:
-        return "Der Pfad ist ein Ordner, keine Datei.";
-    case EIO:
-        return "Ein-/Ausgabefehler des Datenträgers.";
-    default:
-        return "Systemfehler " + std::to_string(error) + ".";
-    }
-}
-
 std::string FailureMessage(const std::string& path, int error) {
-    return "Das Journal kann nicht in die Datei geschrieben werden:\n" + path + "\n" + ReasonText(error) +
+    return "Das Journal kann nicht in die Datei geschrieben werden:\n" + path + "\n" +
+           WriteFailureReason(error) +
            "\n\nDie Zeitmessung läuft weiter. Das Journal versucht es beim nächsten Eintrag erneut.";
 }
 

@@ -6,6 +6,33 @@
 
 namespace qrt {
 
+std::string WriteFailureReason(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return "Der Datenträger ist voll.";
+    case EACCES:
+    case EPERM:
+        return "Keine Berechtigung zum Schreiben.";
+    case EROFS:
+        return "Der Datenträger ist schreibgeschützt.";
+    case ENOENT:
+        return "Der übergeordnete Ordner existiert nicht.";
+    case ENOTDIR:
+        return "Ein Teil des Pfades ist kein Ordner.";
+    case EISDIR:
+        return "Der Pfad ist ein Ordner, keine Datei.";
+    case EEXIST:
+        return "Unter diesem Namen gibt es bereits eine Datei.";
+    case EFBIG:
+        return "Die Datei ist zu groß.";
+    case EIO:
+        return "Ein-/Ausgabefehler des Datenträgers.";
+    default:
+        return "Systemfehler " + std::to_string(error) + ".";
+    }
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());

@@ -4,9 +4,13 @@
 // export file and the impulse journal.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace qrt {
+
+// Why a write failed, in German for the operator ("Der Datenträger ist voll.").
+std::string WriteFailureReason(int error);
 
 // Writes all of `bytes` to the descriptor; false with errno set when that fails.
 bool WriteAll(int fd, std::string_view bytes);

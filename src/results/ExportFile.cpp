@@ -20,43 +20,16 @@ std::string TwoDigits(int v) {
     return text.size() < 2 ? "0" + text : text;
 }
 
-std::string ReasonText(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return "Der Datenträger ist voll.";
-    case EACCES:
-    case EPERM:
-        return "Keine Berechtigung zum Schreiben.";
-    case EROFS:
-        return "Der Datenträger ist schreibgeschützt.";
-    case ENOENT:
-        return "Der übergeordnete Ordner existiert nicht.";
-    case ENOTDIR:
-        return "Ein Teil des Pfades ist kein Ordner.";
-    case EISDIR:
-        return "Der Pfad ist ein Ordner, keine Datei.";
-    case EEXIST:
-        return "Unter diesem Namen gibt es bereits eine Datei.";
-    case EFBIG:
-        return "Die Datei ist zu groß.";
-    case EIO:
-        return "Ein-/Ausgabefehler des Datenträgers.";
-    default:
-        return "Systemfehler " + std::to_string(error) + ".";
-    }
-}
-
 constexpr std::string_view kNotSaved = "\n\nDas Ergebnis wurde NICHT gespeichert.";
 
 AppendOutcome FolderFailure(const fs::path& folder, int error) {
     return {false, "Der Ordner für die Export-Datei konnte nicht angelegt werden:\n" + folder.string() +
-                       "\n" + ReasonText(error) + std::string(kNotSaved)};
+                       "\n" + WriteFailureReason(error) + std::string(kNotSaved)};
 }
 
 AppendOutcome FileFailure(const std::string& path, int error) {
-    return {false, "Die Export-Datei konnte nicht geschrieben werden:\n" + path + "\n" + ReasonText(error) +
-                       std::string(kNotSaved)};
+    return {false, "Die Export-Datei konnte nicht geschrieben werden:\n" + path + "\n" +
+                       WriteFailureReason(error) + std::string(kNotSaved)};
 }
 
 } // namespace

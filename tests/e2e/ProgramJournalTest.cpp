@@ -21,12 +21,24 @@ TEST(ProgramJournal, KilledDuringABurstEveryCompleteLineStays) {
     TempDir dir;
     std::string script = "wait-probe\nwait 0.3\nbutton 4\nwait 0.2\n";
     for (int i = 0; i < 400; ++i)
-        script += "a " + std::to_string(i % 10) + "\nc 1\n";
+        script += "a " + std::to_string(i % 10) + "\nc 1\nwait 0.005\n";
     Device device(dir, "dev", script);
     Program program(dir, {"+c05", "cd00"}, {{5, device.Path()}});
-    ASSERT_TRUE(program.WaitFor("^run ", 10)) << program.Process().Transcript();
-    // In the middle of the burst.
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // In the middle of the burst (about two seconds long): once some of its impulses are in the
+    // journal.
+    const auto inBurst = Clock::now() + std::chrono::seconds(20);
+    auto barrierLines = [&] {
+        std::ifstream in(JournalFile(dir));
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line))
+            n += line.find(";barrier;") != std::string::npos ? 1 : 0;
+        return n;
+    };
+    while (barrierLines() < 40 && Clock::now() < inBurst)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int atKill = barrierLines();
+    ASSERT_GE(atKill, 40) << program.Process().Transcript();
     program.Process().Signal(SIGKILL);
     program.Process().Wait(5);
 
@@ -39,7 +51,8 @@ TEST(ProgramJournal, KilledDuringABurstEveryCompleteLineStays) {
     std::size_t barriers = 0;
     for (const auto& r : read.Records)
         barriers += r.Event == "barrier" ? 1 : 0;
-    EXPECT_GT(barriers, 10u) << "the burst was under way";
+    EXPECT_GE(barriers, 40u) << "the burst was under way";
+    EXPECT_LT(barriers, 800u) << "killed before the burst was over; " << atKill << " at the kill";
 }
 
 // A whole session, single-stepped so that it is the same every time: what left the program.

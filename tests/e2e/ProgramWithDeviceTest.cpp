@@ -101,14 +101,14 @@ TEST(ProgramWithDevice, ClosedStandardOutputEndsOnlyTheOutput) {
     Program program(dir, {"+c05", "cd00"}, {{5, device.Path()}});
     ASSERT_TRUE(program.WaitFor("^nul ", 10)) << program.Process().Transcript();
     program.Process().CloseOutput();
-    for (const char* line : {"freigabe", "start", "stopp", "reset", "freigabe"}) {
+    // After the connection's 11 bytes: released (238 2 232 0), running (238 1 232 2), finished
+    // (232 0), each reported with the next tick. The run goes on with nobody reading the lines.
+    const std::pair<const char*, std::size_t> steps[] = {{"freigabe", 15}, {"start", 19}, {"stopp", 21}};
+    for (const auto& [line, commands] : steps) {
         program.Process().Type(line);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_GE(device.CommandsFromPc(commands, 10.0).size(), commands) << line;
     }
-    const auto before = WithoutFrames(device.BytesFromPc()).size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_EQ(program.Process().Terminate(), 0) << "not ended by SIGPIPE";
-    EXPECT_GT(before, 11u) << "state reports kept going out after the output was gone";
 }
 
 TEST(ProgramWithDevice, SearchSkipsSilentPortsAndFindsTheDeviceOnCom5) {

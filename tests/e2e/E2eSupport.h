@@ -200,7 +200,7 @@ public:
             if (fd_ >= 0)
                 ReadLine(0.02); // keep the pipe drained
             else
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20)); // poll until the deadline
         }
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);

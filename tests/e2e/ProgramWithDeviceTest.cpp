@@ -84,6 +84,7 @@ TEST(ProgramWithDevice, StalledDuringTheSearchStillConnectsAndTimesTheSession) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_NE(device.Log().find("Probe"), std::string::npos) << device.Log();
     program.Process().Signal(SIGSTOP);
+    // The stall itself is the scenario (a second the laptop did not run the program), not a wait.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     program.Process().Signal(SIGCONT);
 

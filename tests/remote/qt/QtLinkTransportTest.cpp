@@ -51,8 +51,11 @@ TEST_F(TransportTest, NoPartnerFailsAtOnceWithoutEvents) {
     EXPECT_FALSE(transport.Open(0, {"partner", "topic1", "item01"}));
     EXPECT_FALSE(transport.Open(0, {"", "topic1", "item01"}));
     EXPECT_FALSE(transport.Open(0, {"../x", "topic1", "item01"}));
-    QTest::qWait(20);
-    EXPECT_TRUE(events.log.empty());
+    // A link that a partner then answers: its events come after anything the failed opens queued.
+    StartPartner();
+    ASSERT_TRUE(transport.Open(1, {"partner", "topic1", "item01"}));
+    ASSERT_TRUE(LogHas(2));
+    EXPECT_EQ(events.log, (std::vector<std::string>{"1 opened", "1 data A"}));
 }
 
 TEST_F(TransportTest, OpenedLinkDeliversValuesUntilThePartnerCloses) {
@@ -74,8 +77,10 @@ TEST_F(TransportTest, AWrongTopicOrItemIsALinkError) {
     ASSERT_TRUE(LogHas(1));
     ASSERT_TRUE(transport.Open(2, {"partner", "topic1", "item99"}));
     ASSERT_TRUE(LogHas(2));
-    QTest::qWait(20);
-    EXPECT_EQ(events.log, (std::vector<std::string>{"0 error", "2 error"}));
+    // A good link last: nothing more of the two failed conversations may come before its events.
+    ASSERT_TRUE(transport.Open(1, {"partner", "topic1", "item01"}));
+    ASSERT_TRUE(LogHas(4));
+    EXPECT_EQ(events.log, (std::vector<std::string>{"0 error", "2 error", "1 opened", "1 data A"}));
 }
 
 TEST_F(TransportTest, NothingArrivesAfterClose) {
@@ -87,8 +92,10 @@ TEST_F(TransportTest, NothingArrivesAfterClose) {
     ASSERT_TRUE(LogHas(2));
     partner->Publish(QStringLiteral("item01"), QStringLiteral("C"));
     ASSERT_TRUE(LogHas(3));
-    QTest::qWait(20);
-    EXPECT_EQ(events.log, (std::vector<std::string>{"1 opened", "1 data A", "1 data C"}));
+    // A further value on the same conversation: the closed and the replaced ones had theirs first.
+    partner->Publish(QStringLiteral("item01"), QStringLiteral("D"));
+    ASSERT_TRUE(LogHas(4));
+    EXPECT_EQ(events.log, (std::vector<std::string>{"1 opened", "1 data A", "1 data C", "1 data D"}));
     EXPECT_TRUE(WaitFor([&] { return partner->ConnectionCount() == 1; }));
 }
 

@@ -90,3 +90,34 @@ TEST_F(LinksFixture, DisplayRemoteNeedsTwoDisplaysAndFollowsTheDisplayCount) {
 
 } // namespace
 } // namespace qrt::test_app
+
+namespace qrt::test_app {
+namespace {
+
+// A run reset before it was saved is in the journal; its result goes back into the export file.
+TEST_F(ProgramFixture, ResultResetUnsavedIsRecoveredFromTheJournal) {
+    StoreDefaults();
+    Start("+c05 cd00 -w");
+    TypeText("ANNA");
+    Feed({248, 0, 232, 4, 248, 10, 250, 13, 248, 20, 251, 25});
+    ASSERT_EQ(program->Context().RunState, RunState::Fin);
+    program->ClickButton(ButtonId::Command1); // "-w": reset without a question, nothing saved
+    ASSERT_EQ(program->Context().RunState, RunState::Nul);
+    SettleSaves();
+    EXPECT_EQ(ExportFile(), "") << "nothing was saved";
+
+    const JournalReadResult today = program->JournalToday(false);
+    ASSERT_TRUE(today.Error.empty()) << today.Error;
+    const auto result = std::find_if(today.Records.begin(), today.Records.end(), IsResult);
+    ASSERT_NE(result, today.Records.end());
+    EXPECT_EQ(result->Saved, "no");
+    EXPECT_FALSE(program->RecoverResult(today.Records.back())) << "the oldest record holds no result";
+
+    ASSERT_TRUE(program->RecoverResult(*result));
+    SettleSaves();
+    EXPECT_NE(ExportFile().find("ANNA  ;000012;000000;000000;"), std::string::npos) << ExportFile();
+    EXPECT_TRUE(desk.messages.empty());
+}
+
+} // namespace
+} // namespace qrt::test_app

@@ -27,6 +27,11 @@ namespace qrt::e2e {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// A run for a single-stepped device (--step), every tick from the script: released by button 4,
+// started 3 hundredths after a tick, a split after five ticks, stopped 7 hundredths after three
+// more: 0.84 in all, the split 0.51.
+inline const std::string kSteppedRun = "tick 2\nbutton 4\ntick 1\na 3\ntick 5\nc 4\ntick 3\nb 7\n";
+
 // A temporary folder removed at the end of the test.
 class TempDir {
 public:

@@ -75,18 +75,7 @@ SessionOutput RunSession(bool journal) {
     fs::create_directories(dir / "config" / "QRT701");
     if (!journal)
         std::ofstream(dir / "config" / "QRT701" / "QRT701.ini") << "[Settings]\nJournal=0\n";
-    Device device(dir, "dev", R"(wait-probe
-wait 0.5
-tick 2
-button 4
-tick 1
-a 3
-tick 5
-c 4
-tick 3
-b 7
-)" + KeepTicking(),
-                  {"--step"});
+    Device device(dir, "dev", "wait-probe\nwait 0.5\n" + kSteppedRun + KeepTicking(), {"--step"});
     Program program(dir, {"+c05", "cd00", "dc3", "-w"}, {{5, device.Path()}});
     EXPECT_TRUE(program.WaitFor("^fin .*0\\.84", 10)) << program.Process().Transcript();
     program.Process().Type("save"); // before the stepped device's silence turns the phase to "err"

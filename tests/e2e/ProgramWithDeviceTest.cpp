@@ -35,19 +35,7 @@ std::vector<std::unique_ptr<Device>> SilentDevices(const TempDir& dir, int count
 TEST(ProgramWithDevice, ConnectsAndMeasuresACompleteRun) {
     TempDir dir;
     // Single-stepped device: every tick comes from the script, so the times are exact.
-    Device device(dir, "dev", R"(wait-probe
-wait 0.5
-tick 2
-button 4
-tick 1
-a 3
-tick 5
-c 4
-tick 3
-b 7
-tick 2
-)",
-                  {"--step"});
+    Device device(dir, "dev", "wait-probe\nwait 0.5\n" + kSteppedRun + "tick 2\n", {"--step"});
     Program program(dir, {"+c05", "cd00", "dc1"}, {{5, device.Path()}});
     auto fin = program.WaitFor("^fin ", 10);
     ASSERT_TRUE(fin) << program.Process().Transcript();
@@ -76,8 +64,7 @@ tick 2
 // and the start of the session wait in the port's buffer; the program takes them all when it wakes.
 TEST(ProgramWithDevice, StalledDuringTheSearchStillConnectsAndTimesTheSession) {
     TempDir dir;
-    Device device(dir, "dev", "wait-probe\ntick 2\nbutton 4\ntick 1\na 3\ntick 5\nc 4\ntick 3\nb 7\ntick 2\n",
-                  {"--step", "--reply-delay", "0.1"});
+    Device device(dir, "dev", "wait-probe\n" + kSteppedRun + "tick 2\n", {"--step", "--reply-delay", "0.1"});
     Program program(dir, {"+c05", "cd00", "dc1"}, {{5, device.Path()}});
     const auto end = Clock::now() + std::chrono::seconds(10);
     while (device.Log().find("Probe") == std::string::npos && Clock::now() < end)

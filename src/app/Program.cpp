@@ -2,8 +2,14 @@
 
 #include "app/Program.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "config/ControlLists.h"
+#include "config/StartupOverrides.h"
 #include "display/ModulePreview.h"
+#include "journal/JournalRecord.h"
+#include "results/ResultFields.h"
 #include "sound/EventSounds.h"
 
 namespace qrt {
@@ -13,9 +19,10 @@ Program::Program(PlatformPorts ports, PortTable table)
       link_(ctx_, devicePort_, displayPort_, table_, ports.Pump, *this, *this),
       engine_(ctx_, link_, ports.Pump, *this),
       results_(ctx_, resultOptions_, warnings_,
-               ResultPorts{ports.Clip, ports.Clock, ports.Messages, questions_, ports.EntryView}, codec_,
+               ResultPorts{ports.Clip, ports.Clock, ports.Messages, questions_, entryView_}, codec_,
                exports_) {
     link_.AttachEngine(engine_);
+    engine_.SetJournal(&engineEvents_);
     // "Meldung NICHT wieder anzeigen !" answered: "Warnungen" shows that both questions are off.
     questions_.TicksChanged = [this](bool check74, bool check76) {
         form_.Check(CheckId::Check74).Value = check74;
@@ -37,6 +44,7 @@ Program::Program(PlatformPorts ports, PortTable table)
 
 Program::~Program() {
     engine_.SetJournal(nullptr);
+    engineEvents_.SetJournal(nullptr);
     journal_.reset(); // writes what is queued
 }
 
@@ -80,10 +88,55 @@ void Program::RefreshDisplay() {
     remote_.DisplayRefreshed(ctx_.Trans);
 }
 
+void Program::PublishRefresh(std::string_view status) {
+    FeedRefresh r;
+    r.Phase = ctx_.RunState;
+    r.RunTime = ctx_.RunTime;
+    r.TimeFormat = ctx_.TimeFormat;
+    r.Digits = ShownDigits(lastTime_, ctx_.TimeFormat);
+    r.DigitColour = lastTime_.DigitColour;
+    r.Status = std::string(status);
+    r.NameText = ctx_.Text1;
+    for (int i = 0; i < lastPreview_.Groups && i < kPreviewLabelCount; ++i)
+        r.Modules.emplace_back(lastPreview_.Label5[static_cast<std::size_t>(i)].Text());
+    feed_.PublishRefresh(r);
+}
+
+void Program::PublishResultIfChanged(FeedResultKind kind) {
+    if (ctx_.RunState != RunState::Fin)
+        return;
+    FeedResult r;
+    r.Kind = kind;
+    r.Run = ctx_.ResultGeneration;
+    r.Saved = ctx_.ResultSaved;
+    r.Fields = BuildResultFields(ctx_);
+    r.EndTime = ctx_.RunTime;
+    r.Splits.assign(ctx_.SplitTimes.begin(),
+                    ctx_.SplitTimes.begin() +
+                        std::clamp(ctx_.SplitCount, 0, static_cast<int>(ctx_.SplitTimes.size())));
+    r.TimeFormat = ctx_.TimeFormat;
+    r.Text = ctx_.ConfirmedText;
+    while (!r.Text.empty() && r.Text.back() == ' ')
+        r.Text.pop_back();
+    r.SpeedShown = (form_.AddonActive[kSpeedAddon] || ctx_.DemoMode) && ctx_.SpeedMode != 0;
+    r.Speed = ctx_.Speed;
+    r.SpeedInMps = ctx_.SpeedInMps != 0;
+    r.SpeedText = speed_.LabSF22;
+    r.PointsShown = form_.AddonActive[kPointsAddon] || ctx_.DemoMode;
+    r.Points = ctx_.Points;
+    const auto& last = feed_.Snapshot().LastResult;
+    if (last && last->Run == r.Run && last->Saved == r.Saved && last->Fields == r.Fields &&
+        last->SpeedShown == r.SpeedShown && last->PointsShown == r.PointsShown && last->Kind == r.Kind)
+        return;
+    r.Time = FormatJournalTime(LocalJournalTime(std::chrono::system_clock::now()));
+    feed_.PublishResult(r);
+}
+
 void Program::ShowStatus() {
     const auto over = link_.StatusOverride();
     const std::string_view status = over ? std::string_view(*over) : lastTime_.StatusText;
     shownIndicators_ = ctx_.Ui;
+    PublishRefresh(status);
     ports_.View.ShowRefresh(RefreshOutput{lastTime_, status, lastPreview_, link_.Label3Visible(),
                                           IndicatorOutput{ctx_.Ui, ctx_.BarrierRoles, ctx_.RestartEnabled},
                                           ctx_.Text1, ctx_.Text1Colour, ctx_.TimeFormat});
@@ -134,6 +187,7 @@ void Program::ComputeSpeed() {
 void Program::WriteResults(int mode) {
     results_.WriteResults(mode);
     JournalResultIfFinished();
+    PublishResultIfChanged(FeedResultKind::Updated);
     remote_.ItemsChanged(ctx_.Trans);
 }
 

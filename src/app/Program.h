@@ -29,6 +29,7 @@
 #include "display/ModuleContent.h"
 #include "display/Speed.h"
 #include "engine/TimingEngine.h"
+#include "feed/LiveFeed.h"
 #include "help/QuickHelp.h"
 #include "journal/JournalReader.h"
 #include "journal/JournalWriter.h"
@@ -88,6 +89,36 @@ public:
 private:
     WarningPanel& panel_;
     const bool& ending_;
+};
+
+// The engine's events go to the live feed and, while one is kept, to the impulse journal.
+class EngineEventTee final : public JournalSink {
+public:
+    explicit EngineEventTee(LiveFeed& feed) : feed_(feed) {}
+    void SetJournal(JournalSink* journal) { journal_ = journal; }
+    void Record(const JournalEvent& event) override {
+        if (journal_ != nullptr)
+            journal_->Record(event);
+        feed_.PublishEngineEvent(event);
+    }
+
+private:
+    LiveFeed& feed_;
+    JournalSink* journal_ = nullptr;
+};
+
+// The entry box as the result output sees it: a result on the disk also goes to the live feed.
+class SavedResultTee final : public ResultView {
+public:
+    SavedResultTee(ResultView& view, std::function<void()> saved) : view_(view), saved_(std::move(saved)) {}
+    void ShowResultSaved() override {
+        view_.ShowResultSaved();
+        saved_();
+    }
+
+private:
+    ResultView& view_;
+    std::function<void()> saved_;
 };
 
 class Program final : private EngineHooks, private DeviceHooks, private RemoteHooks {
@@ -173,6 +204,11 @@ public:
     Cp1252Codec& Codec() { return codec_; }
     // Appends the export records off the UI thread; EndProgram drains it.
     ExportWriter& Exports() { return exports_; }
+
+    // --- Live feed --------------------------------------------------------------------------------
+    // What leaves the program beyond the window and the device: every refresh, change of phase,
+    // result and engine event, for the outputs that subscribe (see LiveFeed.h).
+    LiveFeed& Feed() { return feed_; }
 
     // --- Remote links -----------------------------------------------------------------------------
     // The link names and the command-line links at start-up, then the result server under the
@@ -278,6 +314,8 @@ private:
 
     void ShowStatus();
     void ShowForm();
+    void PublishRefresh(std::string_view status);
+    void PublishResultIfChanged(FeedResultKind kind);
     void JournalResultIfFinished();
     void ShowIndicatorsIfChanged();
     void AfterSpeedChange();
@@ -299,6 +337,9 @@ private:
     void KeepInsideScreenHorizontally();
 
     PlatformPorts ports_;
+    LiveFeed feed_; // before every part that publishes into it
+    EngineEventTee engineEvents_{feed_};
+    SavedResultTee entryView_{ports_.EntryView, [this] { PublishResultIfChanged(FeedResultKind::Saved); }};
     bool ending_ = false;
     EndingAwareQuestions questions_{ports_.Questions, ending_};
     PortTable table_;

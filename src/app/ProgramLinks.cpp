@@ -79,7 +79,7 @@ void Program::StartJournal(bool enabled) {
         return;
     journal_ = std::make_unique<JournalWriter>(resultOptions_.ExportFolder,
                                                JournalWriterPorts{ports_.Ui, ports_.Messages});
-    engine_.SetJournal(journal_.get());
+    engineEvents_.SetJournal(journal_.get());
 }
 
 void Program::JournalResultIfFinished() {

@@ -108,14 +108,6 @@ void SetTextIfChanged(QLabel* label, const QString& text) {
         label->setText(text);
 }
 
-QAbstractButton* DarkIndicator(QAbstractButton* button) {
-    QPalette p = button->palette();
-    p.setColor(QPalette::Text, QColor(0, 0, 0));
-    p.setColor(QPalette::Base, QColor(255, 255, 255));
-    button->setPalette(p);
-    return button;
-}
-
 void SetCheckedIfChanged(QAbstractButton* button, bool checked) {
     if (button->isChecked() == checked)
         return;

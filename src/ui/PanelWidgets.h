@@ -71,10 +71,6 @@ protected:
 // Background of the list rows (&HC0FFFF).
 inline const QColor kListRowBackground{255, 255, 192};
 
-// Check boxes and option buttons on the dark window: the caption stays white, the tick and the dot
-// are drawn dark on the white box (the window's white text colour would make them vanish).
-QAbstractButton* DarkIndicator(QAbstractButton* button);
-
 void SetTextIfChanged(QLabel* label, const QString& text);
 void SetCheckedIfChanged(QAbstractButton* button, bool checked); // without a click
 void SetEnabledIfChanged(QWidget* widget, bool enabled);

@@ -121,10 +121,8 @@ void QuickHelpPanel::BuildMiniatures() {
     unicmd_ = MakeButton(picture6_, "unicmd", "", 0, kMiniatureTop, 900, 345);
     unichk_ = MakeCheck(picture6_, "unichk", "", 0, kMiniatureTop, 900, 255);
     unichk_->setChecked(true);
-    DarkIndicator(unichk_);
     uniopt_ = MakeOption(picture6_, "uniopt", "", 0, kMiniatureTop, 900, 255);
     uniopt_->setChecked(true);
-    DarkIndicator(uniopt_);
     unicmb_ = MakeCombo(picture6_, "unicmb", 0, kMiniatureTop, 1200, 300);
     FillCombo(unicmb_, InitControls().unicmb);
     unicmb_->setCurrentIndex(0);

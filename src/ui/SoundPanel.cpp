@@ -178,7 +178,6 @@ void SoundPanel::BuildButtons() {
     setzen_ = MakeButton(this, "Command7_0", "Setzen", kColumnLeft, kBoxTop, kColumnWidth, 285);
     loeschen_ = MakeButton(this, "Command7_1", "Löschen", kColumnLeft, 555, kColumnWidth, 285);
     check08_ = MakeCheck(this, "Check08", "Klänge aktiv", kColumnLeft, 885, kColumnWidth, 240);
-    DarkIndicator(check08_);
     notice_ = MakeLabel(this, "LabSoundNotice", "", kColumnLeft, 1155, kColumnWidth, 360,
                         Qt::AlignLeft | Qt::AlignTop);
     SetTextColour(notice_, QColor(255, 96, 96)); // a red that stays readable on the grey

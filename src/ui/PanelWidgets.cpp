@@ -95,10 +95,11 @@ KnobShape::KnobShape(QWidget* parent) : QWidget(parent) {
 void KnobShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
     painter.setPen(QPen(QColor(0, 0, 0), 1));
-    painter.setBrush(QColor(192, 192, 192));
+    painter.setBrush(highlight);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    painter.setPen(QPen(QColor(96, 96, 96), 1));
+    painter.setPen(QPen(highlight.darker(160), 1)); // the grip line
     const int y = height() / 2;
     painter.drawLine(4, y, width() - 5, y);
 }

@@ -58,7 +58,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-// The knob's shape sh1: a rounded rectangle.
+// The knob's shape sh1: a rounded rectangle in the system's highlight colour.
 class KnobShape final : public QWidget {
     Q_OBJECT
 public:

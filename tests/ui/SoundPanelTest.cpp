@@ -202,6 +202,17 @@ TEST_F(SoundPanelTest, KnobAtTheTopIsFullVolumeAndAtTheBottomTheQuietest) {
     EXPECT_EQ(program->Sounds().SelectedSoundFile, 0);
 }
 
+TEST_F(SoundPanelTest, KnobIsDrawnInTheSystemsHighlightColour) {
+    StartWithSounds(NumberedSoundFiles(2));
+    QWidget* knob = Find("sh1");
+    const QImage drawn = knob->grab().toImage();
+    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+    // Above and below its grip line, away from the rounded border.
+    for (const int y : {2, drawn.height() - 3})
+        EXPECT_EQ(QColor(drawn.pixel(drawn.width() / 4, y)).name(), highlight.name()) << "row " << y;
+    Screenshot(QStringLiteral("picc-knob.png"), Find("Picture1"));
+}
+
 TEST_F(SoundPanelTest, CountdownSoundsComeAtThirtyTenAndZeroSecondsLeft) {
     StartWithSounds({"cd0.wav", "cd10.wav", "cd30.wav"});
     auto* scr1 = Find<QScrollBar>("scr1");

@@ -29,6 +29,31 @@ void RowLabel::SetSelected(bool selected) {
     setPalette(p);
 }
 
+void RowLabel::ShowText(const QString& text) {
+    if (text == full_)
+        return;
+    full_ = text;
+    Fit();
+}
+
+void RowLabel::Fit() {
+    // The text starts after the indent; the rest of the contents is its room.
+    const int room = contentsRect().width() - indent();
+    const QString shown = fontMetrics().horizontalAdvance(full_) <= room
+                              ? full_
+                              : fontMetrics().elidedText(full_, Qt::ElideMiddle, room);
+    if (text() != shown)
+        setText(shown);
+    const QString tip = shown == full_ ? QString() : full_;
+    if (toolTip() != tip)
+        setToolTip(tip);
+}
+
+void RowLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    Fit();
+}
+
 void RowLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         event->ignore(); // to the list box

@@ -28,6 +28,10 @@ public:
     int Row() const { return row_; }
     // Normal rows: dark text on light yellow; the selected row in the highlight colours.
     void SetSelected(bool selected);
+    // Shows the whole text, or where the row is too narrow for it, the text shortened in the middle
+    // ("zwisch…eit.wav") with the whole of it as tooltip.
+    void ShowText(const QString& text);
+    const QString& FullText() const { return full_; }
 
 signals:
     void Clicked(int row);
@@ -37,9 +41,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void Fit();
+
     int row_;
+    QString full_;
     int selected_ = -1; // -1: colours not set yet
     bool pressed_ = false;
     bool afterDoubleClick_ = false;

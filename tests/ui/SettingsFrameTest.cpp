@@ -261,18 +261,26 @@ TEST_F(SettingsFrameFixture, SecondsFormatUncheckedChecksItselfAgain) {
     EXPECT_EQ(program->Context().TimeFormat, 0);
 }
 
-TEST_F(SettingsFrameFixture, MinutesFormatDisabledNearItsOverflowUntilTheReset) {
-    StartConnected("+c05 cd00 -w");
+// The rule itself is the engine's (RunCommands.MinutesFormatDisabledNearItsOverflowUntilTheReset):
+// here the box follows what the program's indicators say, and a click on the disabled box does
+// nothing.
+TEST_F(SettingsFrameFixture, MinutesFormatBoxFollowsTheIndicatorsNearTheOverflow) {
+    StartConnected();
     Click("Check05");
-    Press(ButtonId::Command2);
-    Feed({248, 0, 250, 0});
-    Ticks(0, 59999); // 5999.90 s: the minutes format could not show it any more
-    ASSERT_GE(program->Context().RunTime, 599990);
+    ASSERT_EQ(program->Context().TimeFormat, kTimeFormatSeconds);
+    Indicators near = program->Context().Ui;
+    near.Check04Enabled = false;
+    window->ShowIndicators(IndicatorOutput{near, program->Context().BarrierRoles, false});
     EXPECT_FALSE(Find("Check04")->isEnabled());
     EXPECT_TRUE(Find("Check05")->isEnabled());
-    Feed({251, 0}); // LS-B stops
-    Press(ButtonId::Command1);
-    ASSERT_EQ(program->Context().RunState, RunState::Nul);
+    QTest::mouseClick(Find("Check04"), Qt::LeftButton);
+    EXPECT_EQ(program->Context().TimeFormat, kTimeFormatSeconds);
+    program->ClickCheck(CheckId::Check06, true); // a later form keeps the box disabled
+    EXPECT_FALSE(Find("Check04")->isEnabled());
+    Screenshot(QStringLiteral("frameb-check04-disabled.png"), Find("FrameB"));
+
+    near.Check04Enabled = true;
+    window->ShowIndicators(IndicatorOutput{near, program->Context().BarrierRoles, false});
     EXPECT_TRUE(Find("Check04")->isEnabled());
 }
 

@@ -187,11 +187,11 @@ void SoundPanel::BuildButtons() {
     check08_ = new FrameCheckBox(this, "Check08", "Klänge aktiv", kColumnLeft, 795, kColumnWidth, 390, true);
     notice_ = MakeLabel(this, "LabSoundNotice", "", kColumnLeft, 1185, kColumnWidth, 345,
                         Qt::AlignLeft | Qt::AlignTop);
-    notice_->setFont(WindowFont(7.5, false)); // two lines in the narrow column
+    notice_->setFont(WindowFont(7.5, false));    // two lines in the narrow column
     SetTextColour(notice_, QColor(255, 96, 96)); // a red that stays readable on the grey
     notice_->hide();
-    auto* close = MakeButton(this, "Command21", "Schließen", kColumnLeft, kBoxTop + kBoxHeight - kButtonHeight,
-                             kColumnWidth, kButtonHeight);
+    auto* close = MakeButton(this, "Command21", "Schließen", kColumnLeft,
+                             kBoxTop + kBoxHeight - kButtonHeight, kColumnWidth, kButtonHeight);
     connect(setzen_, &QPushButton::clicked, this, [this] { form_.Prog().ClickButton(ButtonId::Command7_0); });
     connect(loeschen_, &QPushButton::clicked, this,
             [this] { form_.Prog().ClickButton(ButtonId::Command7_1); });

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include <QAbstractButton>
-
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>

@@ -227,8 +227,8 @@ TEST_F(SoundPanelTest, SoundNamesShowWholeOrShortenedInTheMiddle) {
         return label->fontMetrics().horizontalAdvance(label->text()) <= room(name);
     };
     const std::vector<std::pair<const char*, QString>> whole = {
-        {"tabwave_0", QStringLiteral("countdown.wav")}, {"tabwave_1", QStringLiteral("freigabe.wav")},
-        {"tabwave_2", QStringLiteral("start.wav")},     {"tabwave_3", QStringLiteral("stopp.wav")},
+        {"tabwave_0", QStringLiteral("countdown.wav")},    {"tabwave_1", QStringLiteral("freigabe.wav")},
+        {"tabwave_2", QStringLiteral("start.wav")},        {"tabwave_3", QStringLiteral("stopp.wav")},
         {"tabwave_5", QStringLiteral("zwischenzeit.wav")}, {"tabwv_1", QStringLiteral("countdown.wav")},
         {"tabwv_2", QStringLiteral("zwischenzeit.wav")}};
     for (const auto& [name, text] : whole) {

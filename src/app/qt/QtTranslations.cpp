@@ -9,7 +9,8 @@ namespace qrt {
 
 QStringList QtTranslationFolders() {
     QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"));
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"));
     if (!folders.contains(beside))
         folders << beside;
     return folders;

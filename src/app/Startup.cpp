@@ -166,16 +166,17 @@ void ApplyChanged(const ProgramSettings& before, const ProgramSettings& after, S
 StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupInputs& in) {
     StartupOutcome out;
 
-    // 1-2: the command line.
+    // The command line: tokens, options and the messages about bad ones.
     out.Options = ScanCommandLine(in.CommandLine);
     out.Messages = out.Options.Messages;
 
-    // 3-4: folders and names; "DEMO" offered until a device answers.
+    // Folders and names: program, sound and export folder, the day's export file; "DEMO" is
+    // offered until a device answers.
     const StartupFolders folders =
         MakeStartupFolders(in.ProgramFolder, in.SoundFolderOverride, in.DocumentsFolder, in.Now);
     program.SetExportFile(folders.ExportFolder, folders.ExportFileName);
 
-    // 5: the first start writes the defaults and shows the splash for three seconds.
+    // The first start writes the defaults and shows the splash for three seconds.
     SettingsEnvironment env;
     env.ScreenWidth = in.ScreenWidth;
     env.ScreenHeight = in.ScreenHeight;
@@ -187,20 +188,21 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
     if (out.FirstStart)
         program.HoldFirstStartSplash(kSplashSeconds);
 
-    // 6: lists and tables.
+    // The fixed lists and tables: the marquee, the maker's address, the sound files.
     const std::string maker = ReadMakerAddress(store);
     program.SetMarqueeText(InitControls(maker).MarqueeText);
     program.SetWebAddress(maker);
     program.InitSounds(folders.SoundFolder, ListSoundFiles(folders.SoundFolder));
 
-    // 7: the stored settings, each through its control's reaction ("+c" wins over the stored port).
+    // The stored settings, each through its control's reaction ("+c" wins over the stored port).
     program.SelectDevicePort(out.Options.DevicePortSetting);
     ProgramTarget target(program);
     ApplySettings(store, env, program.Codec(), target);
     // The journal goes to the export folder the settings chose (a key of our own switches it off).
     program.StartJournal(JournalEnabled(store.Get(kJournalSettingKey)));
 
-    // 8-21: the run state, then the command line over the settings.
+    // Searching for the device; then the command line's options over the stored settings, and the
+    // remote links with the names they now have.
     program.SetRunState(RunState::Sfc);
     ProgramSettings withCommandLine = target.Settings();
     out.Overrides = ApplyCommandLineOverrides(out.Options, withCommandLine);
@@ -229,7 +231,8 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
                                                 address(out.Overrides.DistanceRemote)},
                              in.ApplicationName);
 
-    // 22-26: layout, the window, the splash closed, the first refresh and the search.
+    // The add-on layout, the window shown, the splash closed, the first refresh, and the search
+    // for the device begins.
     program.ApplyPanelLayout();
     program.ShowMainWindow();
     if (out.FirstStart)

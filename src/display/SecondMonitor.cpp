@@ -39,7 +39,7 @@ MonitorTexts ComputeSecondMonitor(const MonitorInputs& in, std::string_view prev
         out.Colon.clear();
         out.Unit = "sec";
     } else {
-        out.Colon = ":";
+        out.Colon = ':';
         out.Unit = in.TimeFormat == 0 ? "min:sec" : "sec";
     }
 

@@ -115,7 +115,7 @@ void ClearSpeedResult(SpeedPanel& panel) {
     panel.LabSF22.clear();
     // Reset has set Points back to 0; a label still showing the old points would disagree with the
     // record, the second monitor and the next "Pkt. +".
-    panel.Label19 = "0";
+    panel.Label19 = '0';
 }
 
 int PointsStepData(int row) {

@@ -223,8 +223,10 @@ std::string EngineJournal::DetailOf(const Entry& e) const {
     case JournalKind::Barrier:
     case JournalKind::DemoBarrier: {
         std::string text(kBarrierNames[e.Barrier % 3]);
-        if (e.HasCode)
-            text += " " + std::to_string(e.Code);
+        if (e.HasCode) {
+            text += ' ';
+            text += std::to_string(e.Code);
+        }
         return text;
     }
     case JournalKind::Button:
@@ -242,8 +244,12 @@ std::string EngineJournal::DetailOf(const Entry& e) const {
         const int barrier = (e.Code >> 2) & 3;
         const int role = e.Code & 3;
         std::string text = std::to_string(e.Code);
-        if (barrier < 3 && role < 3)
-            text += " " + std::string(kBarrierNames[barrier]) + " " + std::string(RoleWord(role));
+        if (barrier < 3 && role < 3) {
+            text += ' ';
+            text += kBarrierNames[barrier];
+            text += ' ';
+            text += RoleWord(role);
+        }
         return text;
     }
     case JournalKind::Warning:

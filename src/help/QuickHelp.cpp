@@ -260,7 +260,10 @@ int SmallNumber(std::string_view text) {
 }
 
 std::string TwoDigits(int value) {
-    return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
+    std::string digits = std::to_string(value);
+    if (value < 10)
+        digits.insert(digits.begin(), '0');
+    return digits;
 }
 
 // "Command4_0" -> "cmd04-0", "Check09" -> "chk09", ... before the table decides whether it exists.
@@ -299,12 +302,14 @@ std::string CandidateTag(std::string_view name) {
         const int n = SmallNumber(rest.substr(0, underscore));
         if (n < 0)
             return {};
-        std::string tag = "cmd" + TwoDigits(n);
+        std::string tag = "cmd";
+        tag += TwoDigits(n);
         if (underscore != std::string_view::npos) {
             const int index = SmallNumber(rest.substr(underscore + 1));
             if (index < 0)
                 return {};
-            tag += "-" + std::to_string(index);
+            tag += '-';
+            tag += std::to_string(index);
         }
         return tag;
     }

@@ -14,7 +14,7 @@
 //     link::QtLinkTransport transport;                    // remote/qt; a fake in tests
 //     RemoteLinks remote_{ctx_, transport, remoteHooks};  // one per program
 //
-//     // start-up, after ApplySettings, the "dc" row and the other overrides (steps 19-21):
+//     // start-up, once ApplySettings and the command line's "dc" row and other overrides are in:
 //     remote_.SetAddress(RemoteLink::Text, {TextRemoteApp, TextRemoteTopic, TextRemoteItem});
 //     remote_.SetAddress(RemoteLink::Display, {DisplayRemoteApp, ...});  // the stored names
 //     const auto fx = remote_.StartFromCommandLine({textNames, displayNames, distanceNames},

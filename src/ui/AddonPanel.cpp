@@ -62,7 +62,7 @@ void AddonPanel::ShowForm(const FormState& form) {
         return;
     const AddonListView list = ShowAddonList(form);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        SetTextIfChanged(rows_[i], Q(list.Rows[i]));
+        rows_[i]->ShowText(Q(list.Rows[i]));
         rows_[i]->SetSelected(static_cast<int>(i) == list.SelectedRow);
     }
     if (scr3_->value() != form.Scr3) {

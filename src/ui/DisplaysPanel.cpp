@@ -32,7 +32,6 @@ std::array<QRadioButton*, 2> MakeOptionPair(QWidget* parent, Form1& form, Option
         const QRect& r = places[static_cast<std::size_t>(i)];
         auto* option = MakeOption(parent, name, captions[static_cast<std::size_t>(i)], r.x(), r.y(),
                                   r.width(), r.height());
-        DarkIndicator(option);
         group->addButton(option, i);
         QObject::connect(option, &QRadioButton::clicked, parent,
                          [&form, id, i] { form.Prog().SelectOption(id, i); });

@@ -46,7 +46,6 @@ ExtendedPanel::ExtendedPanel(Form1& form, QWidget* parent) : QWidget(parent), fo
 
 QCheckBox* ExtendedPanel::Check(CheckId id, const char* caption, int left, int top, int width) {
     auto* box = MakeCheck(this, ControlName(id), caption, left, top, width, kCheckHeight);
-    DarkIndicator(box);
     connect(box, &QCheckBox::clicked, this, [this, id](bool on) { form_.Prog().ClickCheck(id, on); });
     checks_[Index(id)] = box;
     return box;

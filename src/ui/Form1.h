@@ -7,7 +7,7 @@
 //     ui::Form1 form;                       // created first: the program needs its view
 //     Program program(ports with form ...);
 //     form.Attach(program);                 // builds the parts, which forward clicks to program
-//     RunStartup(program, store, in);       // shows the window at step 23
+//     RunStartup(program, store, in);       // shows the window once settings and layout are in
 
 #include <memory>
 #include <vector>

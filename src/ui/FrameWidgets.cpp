@@ -72,11 +72,7 @@ FrameCheckBox::FrameCheckBox(QWidget* parent, std::string_view name, std::string
     setObjectName(Q(name));
     setGeometry(TwipsRect(left, top, width, height));
     setFocusPolicy(Qt::TabFocus);
-    // The tick is drawn in the text colour of an entry field: dark on the light box, while the
-    // caption stays in the window's text colour.
-    QPalette p = palette();
-    p.setColor(QPalette::Text, QColor(0, 0, 0));
-    setPalette(p);
+    DarkIndicator(this);
 }
 
 void FrameCheckBox::paintEvent(QPaintEvent* event) {

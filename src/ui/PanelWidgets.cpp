@@ -29,6 +29,31 @@ void RowLabel::SetSelected(bool selected) {
     setPalette(p);
 }
 
+void RowLabel::ShowText(const QString& text) {
+    if (text == full_)
+        return;
+    full_ = text;
+    Fit();
+}
+
+void RowLabel::Fit() {
+    // The text starts after the indent; the rest of the contents is its room.
+    const int room = contentsRect().width() - indent();
+    const QString shown = fontMetrics().horizontalAdvance(full_) <= room
+                              ? full_
+                              : fontMetrics().elidedText(full_, Qt::ElideMiddle, room);
+    if (text() != shown)
+        setText(shown);
+    const QString tip = shown == full_ ? QString() : full_;
+    if (toolTip() != tip)
+        setToolTip(tip);
+}
+
+void RowLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    Fit();
+}
+
 void RowLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         event->ignore(); // to the list box
@@ -95,10 +120,11 @@ KnobShape::KnobShape(QWidget* parent) : QWidget(parent) {
 void KnobShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
     painter.setPen(QPen(QColor(0, 0, 0), 1));
-    painter.setBrush(QColor(192, 192, 192));
+    painter.setBrush(highlight);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    painter.setPen(QPen(QColor(96, 96, 96), 1));
+    painter.setPen(QPen(highlight.darker(160), 1)); // the grip line
     const int y = height() / 2;
     painter.drawLine(4, y, width() - 5, y);
 }
@@ -106,14 +132,6 @@ void KnobShape::paintEvent(QPaintEvent*) {
 void SetTextIfChanged(QLabel* label, const QString& text) {
     if (label->text() != text)
         label->setText(text);
-}
-
-QAbstractButton* DarkIndicator(QAbstractButton* button) {
-    QPalette p = button->palette();
-    p.setColor(QPalette::Text, QColor(0, 0, 0));
-    p.setColor(QPalette::Base, QColor(255, 255, 255));
-    button->setPalette(p);
-    return button;
 }
 
 void SetCheckedIfChanged(QAbstractButton* button, bool checked) {

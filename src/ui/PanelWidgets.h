@@ -28,6 +28,10 @@ public:
     int Row() const { return row_; }
     // Normal rows: dark text on light yellow; the selected row in the highlight colours.
     void SetSelected(bool selected);
+    // Shows the whole text, or where the row is too narrow for it, the text shortened in the middle
+    // ("zwisch…eit.wav") with the whole of it as tooltip.
+    void ShowText(const QString& text);
+    const QString& FullText() const { return full_; }
 
 signals:
     void Clicked(int row);
@@ -37,9 +41,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void Fit();
+
     int row_;
+    QString full_;
     int selected_ = -1; // -1: colours not set yet
     bool pressed_ = false;
     bool afterDoubleClick_ = false;
@@ -58,7 +66,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-// The knob's shape sh1: a rounded rectangle.
+// The knob's shape sh1: a rounded rectangle in the system's highlight colour.
 class KnobShape final : public QWidget {
     Q_OBJECT
 public:
@@ -70,10 +78,6 @@ protected:
 
 // Background of the list rows (&HC0FFFF).
 inline const QColor kListRowBackground{255, 255, 192};
-
-// Check boxes and option buttons on the dark window: the caption stays white, the tick and the dot
-// are drawn dark on the white box (the window's white text colour would make them vanish).
-QAbstractButton* DarkIndicator(QAbstractButton* button);
 
 void SetTextIfChanged(QLabel* label, const QString& text);
 void SetCheckedIfChanged(QAbstractButton* button, bool checked); // without a click

@@ -121,10 +121,8 @@ void QuickHelpPanel::BuildMiniatures() {
     unicmd_ = MakeButton(picture6_, "unicmd", "", 0, kMiniatureTop, 900, 345);
     unichk_ = MakeCheck(picture6_, "unichk", "", 0, kMiniatureTop, 900, 255);
     unichk_->setChecked(true);
-    DarkIndicator(unichk_);
     uniopt_ = MakeOption(picture6_, "uniopt", "", 0, kMiniatureTop, 900, 255);
     uniopt_->setChecked(true);
-    DarkIndicator(uniopt_);
     unicmb_ = MakeCombo(picture6_, "unicmb", 0, kMiniatureTop, 1200, 300);
     FillCombo(unicmb_, InitControls().unicmb);
     unicmb_->setCurrentIndex(0);
@@ -158,11 +156,11 @@ void QuickHelpPanel::PlaceMiniature(QWidget* miniature, int width, int height) {
 }
 
 void QuickHelpPanel::ShowQuickHelp(const std::string& tag, QWidget* element) {
-    // 1. Nothing of the last page stays.
+    // Nothing of the last page stays.
     for (QWidget* w :
          std::initializer_list<QWidget*>{unicmd_, unichk_, uniopt_, unicmb_, unipic_, command24_})
         w->hide();
-    // 2. The miniature of the element itself.
+    // The miniature of the element itself.
     if (auto* button = qobject_cast<QPushButton*>(element); button != nullptr && button != command24_) {
         unicmd_->setText(button->text());
         PlaceMiniature(unicmd_, Twips(button->width()), Twips(button->height()));
@@ -182,7 +180,7 @@ void QuickHelpPanel::ShowQuickHelp(const std::string& tag, QWidget* element) {
         PlaceMiniature(uniopt_, Twips(option->width()), Twips(option->height()));
         uniopt_->show();
     }
-    // 3. The page.
+    // The page's own pieces: the list or the role column miniature, the close button.
     const QuickHelpPage page = form_.Prog().QuickHelp(tag);
     if (page.Miniature == HelpMiniature::ComboBox)
         unicmb_->show();
@@ -190,16 +188,16 @@ void QuickHelpPanel::ShowQuickHelp(const std::string& tag, QWidget* element) {
         unipic_->show();
     if (page.CloseButton)
         command24_->show();
-    // 4. "off".
+    // A page that only hides the panel ("off").
     if (page.Hide) {
         hide();
         return;
     }
-    // 5. The usage line, or the function text over the whole height.
+    // The usage line, or the function text over the whole height.
     function_->setFixedHeight(Px(page.FunctionHeight));
     usageHead_->setVisible(page.UsageShown);
     usage_->setVisible(page.UsageShown);
-    // 6.
+    // The texts, then the panel in front.
     SetTextIfChanged(function_, Wrappable(Q(page.Function)));
     SetTextIfChanged(usage_, Q(page.Usage));
     show();

@@ -9,6 +9,7 @@
 #include "sound/EventSounds.h"
 #include "ui/Form1.h"
 #include "ui/Form1Layout.h"
+#include "ui/FrameWidgets.h"
 #include "ui/PanelWidgets.h"
 #include "ui/Twips.h"
 #include "ui/UiStyle.h"
@@ -18,6 +19,9 @@ namespace qrt::ui {
 namespace {
 
 // Places in twips within PicC. Heads in one row above the three boxes; eight rows of 195 below.
+// The two columns of file names are as wide as the panel allows, so that the program's own sound
+// names ("zwischenzeit.wav") show whole; the buttons' column is narrow for it, and "Klänge aktiv"
+// takes two lines there.
 constexpr int kHeadTop = 30;
 constexpr int kHeadHeight = 195;
 constexpr int kBoxTop = 225;
@@ -25,24 +29,27 @@ constexpr int kBoxHeight = 1590;
 constexpr int kBorder = 15; // the sunken frame of a box
 constexpr int kRowHeight = 195;
 constexpr int kScrollWidth = 240;
+constexpr int kGap = 45;
 // Picture2: event name, sound, volume, scr1.
-constexpr int kPicture2Left = 45;
+constexpr int kPicture2Left = kGap;
 constexpr int kEventWidth = 870;
-constexpr int kSoundWidth = 1200;
-constexpr int kVolumeWidth = 375;
+constexpr int kSoundWidth = 1440;
+constexpr int kVolumeWidth = 330;
 constexpr int kPicture2Width = 2 * kBorder + kEventWidth + kSoundWidth + kVolumeWidth + kScrollWidth;
 // Picture3: sound files, scr2.
-constexpr int kPicture3Left = kPicture2Left + kPicture2Width + 45;
-constexpr int kFileWidth = 1200;
+constexpr int kPicture3Left = kPicture2Left + kPicture2Width + kGap;
+constexpr int kFileWidth = kSoundWidth;
 constexpr int kPicture3Width = 2 * kBorder + kFileWidth + kScrollWidth;
 // Picture1: the volume slider.
-constexpr int kPicture1Left = kPicture3Left + kPicture3Width + 45;
-constexpr int kPicture1Width = 420;
+constexpr int kPicture1Left = kPicture3Left + kPicture3Width + kGap;
+constexpr int kPicture1Width = 360;
 constexpr int kKnobWidth = 300;
 constexpr int kGrooveWidth = 90;
 // The column of buttons at the right.
-constexpr int kColumnLeft = kPicture1Left + kPicture1Width + 45;
-constexpr int kColumnWidth = kPanelWidth - 45 - kColumnLeft;
+constexpr int kColumnLeft = kPicture1Left + kPicture1Width + kGap;
+constexpr int kColumnWidth = kPanelWidth - kGap - kColumnLeft;
+constexpr int kButtonHeight = 270;
+static_assert(kColumnWidth >= 990, "room for the buttons' captions");
 
 std::optional<ListKey> ListKeyFor(int key) {
     switch (key) {
@@ -175,15 +182,16 @@ void SoundPanel::BuildSlider() {
 }
 
 void SoundPanel::BuildButtons() {
-    setzen_ = MakeButton(this, "Command7_0", "Setzen", kColumnLeft, kBoxTop, kColumnWidth, 285);
-    loeschen_ = MakeButton(this, "Command7_1", "Löschen", kColumnLeft, 555, kColumnWidth, 285);
-    check08_ = MakeCheck(this, "Check08", "Klänge aktiv", kColumnLeft, 885, kColumnWidth, 240);
-    DarkIndicator(check08_);
-    notice_ = MakeLabel(this, "LabSoundNotice", "", kColumnLeft, 1155, kColumnWidth, 360,
+    setzen_ = MakeButton(this, "Command7_0", "Setzen", kColumnLeft, kBoxTop, kColumnWidth, kButtonHeight);
+    loeschen_ = MakeButton(this, "Command7_1", "Löschen", kColumnLeft, 510, kColumnWidth, kButtonHeight);
+    check08_ = new FrameCheckBox(this, "Check08", "Klänge aktiv", kColumnLeft, 795, kColumnWidth, 390, true);
+    notice_ = MakeLabel(this, "LabSoundNotice", "", kColumnLeft, 1185, kColumnWidth, 345,
                         Qt::AlignLeft | Qt::AlignTop);
+    notice_->setFont(WindowFont(7.5, false));    // two lines in the narrow column
     SetTextColour(notice_, QColor(255, 96, 96)); // a red that stays readable on the grey
     notice_->hide();
-    auto* close = MakeButton(this, "Command21", "Schließen", kColumnLeft, 1530, kColumnWidth, 285);
+    auto* close = MakeButton(this, "Command21", "Schließen", kColumnLeft,
+                             kBoxTop + kBoxHeight - kButtonHeight, kColumnWidth, kButtonHeight);
     connect(setzen_, &QPushButton::clicked, this, [this] { form_.Prog().ClickButton(ButtonId::Command7_0); });
     connect(loeschen_, &QPushButton::clicked, this,
             [this] { form_.Prog().ClickButton(ButtonId::Command7_1); });
@@ -214,12 +222,12 @@ void SoundPanel::ShowForm(const FormState& form) {
     const auto events = DrawEventTable(sounds);
     const auto files = DrawSoundList(sounds);
     for (std::size_t i = 0; i < events.size(); ++i) {
-        SetTextIfChanged(tabev_[i], Q(events[i].Name));
-        SetTextIfChanged(tabwv_[i], Q(events[i].Sound));
-        SetTextIfChanged(tabvo_[i], Q(events[i].Volume));
+        tabev_[i]->ShowText(Q(events[i].Name));
+        tabwv_[i]->ShowText(Q(events[i].Sound));
+        tabvo_[i]->ShowText(Q(events[i].Volume));
         for (RowLabel* cell : {tabev_[i], tabwv_[i], tabvo_[i]})
             cell->SetSelected(events[i].Selected);
-        SetTextIfChanged(tabwave_[i], Q(files[i].FileName));
+        tabwave_[i]->ShowText(Q(files[i].FileName));
         tabwave_[i]->SetSelected(files[i].Selected);
     }
     SetScrollBar(scr1_, sounds.Scr1);
@@ -245,7 +253,11 @@ void SoundPanel::ShowForm(const FormState& form) {
         check08_->setChecked(check08.Value);
     }
     const std::string& notice = form_.Prog().SoundNotice();
-    SetTextIfChanged(notice_, Q(notice));
+    // Each line shortened in the middle where the column is too narrow; the tooltip has it all.
+    QStringList lines = Q(notice).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = notice_->fontMetrics().elidedText(line, Qt::ElideMiddle, notice_->width());
+    SetTextIfChanged(notice_, lines.join(QLatin1Char('\n')));
     SetVisibleIfChanged(notice_, !notice.empty());
     notice_->setToolTip(Q(notice));
 }

@@ -68,6 +68,14 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(p);
 }
 
+QAbstractButton* DarkIndicator(QAbstractButton* button) {
+    QPalette p = button->palette();
+    p.setColor(QPalette::Text, QColor(0, 0, 0));
+    p.setColor(QPalette::Base, QColor(255, 255, 255));
+    button->setPalette(p);
+    return button;
+}
+
 namespace {
 template <class W> W* Place(W* w, std::string_view name, int left, int top, int width, int height) {
     w->setObjectName(Q(name));
@@ -95,6 +103,7 @@ QCheckBox* MakeCheck(QWidget* parent, std::string_view name, std::string_view ca
                      int width, int height) {
     auto* box = Place(new QCheckBox(Q(caption), parent), name, left, top, width, height);
     box->setFocusPolicy(Qt::TabFocus);
+    DarkIndicator(box);
     return box;
 }
 
@@ -102,6 +111,7 @@ QRadioButton* MakeOption(QWidget* parent, std::string_view name, std::string_vie
                          int width, int height) {
     auto* option = Place(new QRadioButton(Q(caption), parent), name, left, top, width, height);
     option->setFocusPolicy(Qt::TabFocus);
+    DarkIndicator(option);
     return option;
 }
 

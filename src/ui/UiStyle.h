@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -36,6 +37,11 @@ QString Q(std::string_view utf8);
 // Sets the background of a widget (and its children that do not draw their own).
 void SetBackground(QWidget* widget, const QColor& colour);
 void SetTextColour(QWidget* widget, const QColor& colour);
+
+// Check boxes and option buttons on the dark window: the caption keeps the window's white, the tick
+// and the dot are drawn dark on the white box (in the window's white text colour they would vanish).
+// Every box and option button the factories below and the frames build gets it.
+QAbstractButton* DarkIndicator(QAbstractButton* button);
 
 // Controls named as the system names them, placed in twips within their parent.
 QLabel* MakeLabel(QWidget* parent, std::string_view name, std::string_view text, int left, int top, int width,

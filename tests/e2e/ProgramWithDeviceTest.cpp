@@ -209,14 +209,19 @@ TEST(ProgramInDemoMode, SimulatedBarriersRunOnTheSlowerTimeBase) {
     ASSERT_TRUE(program.WaitFor("^fre ", 5)) << p.Transcript();
     p.Type("ls a");
     ASSERT_TRUE(program.WaitFor("^run ", 5)) << p.Transcript();
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    const auto started = Clock::now();
+    // The console shows the running time once a second: the first whole demo second.
+    ASSERT_TRUE(program.WaitFor("^run +1\\.", 5)) << p.Transcript();
+    const double real = std::chrono::duration<double>(Clock::now() - started).count();
+    // A tenth every 150 ms: one demo second takes 1.5 s of real time. A loaded machine delays the
+    // timer, never hurries it, so it is never less than real time's own second.
+    EXPECT_GT(real, 1.2) << "one demo second after " << real << " s";
     p.Type("ls b");
     auto fin = program.WaitFor("^fin ", 5);
     ASSERT_TRUE(fin) << p.Transcript();
-    // About 3 s of real time are about 2 s of demo time; the hundredths are 5 - 3 = 2.
+    // The hundredths are the barriers' own: 5 - 3 = 2.
     const double shown = std::stod(fin->substr(4, 9));
-    EXPECT_GT(shown, 1.5) << *fin; // a loaded machine delays timer ticks, never adds any
-    EXPECT_LT(shown, 2.4) << *fin;
+    EXPECT_GE(shown, 1.0) << *fin;
     EXPECT_EQ(static_cast<int>(std::lround(shown * 100)) % 10, 2) << *fin;
     p.Type("quit");
     EXPECT_EQ(p.Wait(5), 0);

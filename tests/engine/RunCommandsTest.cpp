@@ -161,6 +161,27 @@ TEST(RunCommands, ResetSendsSequenceWipesDigitsAndClearsTheRun) {
     EXPECT_FALSE(h.ctx.ResultSaved);
 }
 
+// "Anz: 99:59.99" is refused near the end of the minutes format while the seconds format runs;
+// the reset gives it back, the stop alone does not.
+TEST(RunCommands, MinutesFormatDisabledNearItsOverflowUntilTheReset) {
+    EngineHarness h;
+    h.ctx.TimeFormat = kTimeFormatSeconds;
+    h.ReadyToStart();
+    h.Feed({250, 0});
+    h.ctx.RunTime = 599970;
+    h.Ticks(1); // 5999.80 s
+    EXPECT_TRUE(h.ctx.Ui.Check04Enabled);
+    h.Ticks(1); // 5999.90 s: the minutes format could not show it any more
+    EXPECT_FALSE(h.ctx.Ui.Check04Enabled);
+    h.Feed({251, h.ctx.LastTickValue + 1});
+    ASSERT_EQ(h.ctx.RunState, RunState::Fin);
+    EXPECT_FALSE(h.ctx.Ui.Check04Enabled);
+    h.ctx.ResultSaved = true;
+    h.engine.ResetRun();
+    ASSERT_EQ(h.ctx.RunState, RunState::Nul);
+    EXPECT_TRUE(h.ctx.Ui.Check04Enabled);
+}
+
 TEST(RunCommands, ResetRefusedByTheQuestionKeepsTheRun) {
     EngineHarness h;
     h.ReadyToStart();

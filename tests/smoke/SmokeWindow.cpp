@@ -6,6 +6,12 @@
 //                                with "+d -e") or by SIGTERM ("search", which runs with "+c01").
 //   smoke_window wait-window T S waits up to S seconds for a viewable top-level window titled T
 //                                (another program's, such as qrt701's), through the X server.
+//   smoke_window shot T F S      waits up to S seconds for the window titled T (or "popup": a menu
+//                                of qrt701) to be drawn on the X server's screen, not a black box,
+//                                and saves the screen to F in the artifacts folder.
+//   smoke_window gone T S        waits up to S seconds until that window is gone.
+//   smoke_window place NAME      prints where the centre of the control NAME lies in the window
+//                                (x y in pixels), as the window program lays it out.
 //
 // The exit code is 0 on success; a failure names what it waited for. Every wait has a deadline.
 
@@ -14,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -22,7 +30,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPushButton>
+#include <QRect>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -108,42 +119,159 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     return atom;
 }
 
-bool ViewableWindowTitled(xcb_connection_t* c, xcb_window_t root, const std::string& title) {
-    const xcb_atom_t netName = Atom(c, "_NET_WM_NAME");
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+// A viewable window found on the X server, with its place on the screen.
+struct FoundWindow {
+    xcb_window_t Id = XCB_WINDOW_NONE;
+    QRect Place;
+};
+
+bool Viewable(xcb_connection_t* c, xcb_window_t w) {
+    auto* attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return viewable;
+}
+
+QRect PlaceOnScreen(xcb_connection_t* c, xcb_window_t root, xcb_window_t w) {
+    auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    auto* at = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr);
+    QRect place;
+    if (geometry != nullptr && at != nullptr)
+        place = QRect(at->dst_x, at->dst_y, geometry->width, geometry->height);
+    std::free(geometry);
+    std::free(at);
+    return place;
+}
+
+// The first viewable window below `parent` (at any depth: a window manager puts each top-level
+// window into a frame of its own) that the test accepts.
+std::optional<FoundWindow> FindWindow(xcb_connection_t* c, xcb_window_t root, xcb_window_t parent,
+                                      const std::function<bool(xcb_window_t)>& wanted) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr);
     if (tree == nullptr)
-        return false;
-    bool found = false;
+        return std::nullopt;
+    std::optional<FoundWindow> found;
     const xcb_window_t* children = xcb_query_tree_children(tree);
-    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-        const std::string name = Property(c, children[i], netName);
-        if (name != title && Property(c, children[i], XCB_ATOM_WM_NAME) != title)
+    const int count = xcb_query_tree_children_length(tree);
+    for (int i = count - 1; i >= 0 && !found; --i) { // topmost first
+        if (!Viewable(c, children[i]))
             continue;
-        auto* attributes =
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
-        found = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free(attributes);
+        if (wanted(children[i]))
+            found = FoundWindow{children[i], PlaceOnScreen(c, root, children[i])};
+        else
+            found = FindWindow(c, root, children[i], wanted);
     }
     std::free(tree);
     return found;
 }
 
-int WaitForWindow(const std::string& title, int seconds) {
+std::function<bool(xcb_window_t)> Titled(xcb_connection_t* c, const std::string& title) {
+    const xcb_atom_t netName = Atom(c, "_NET_WM_NAME");
+    return [c, netName, title](xcb_window_t w) {
+        return Property(c, w, netName) == title || Property(c, w, XCB_ATOM_WM_NAME) == title;
+    };
+}
+
+// A popup (a menu) of qrt701: a window the window manager leaves alone (override-redirect), of the
+// program's class.
+std::function<bool(xcb_window_t)> Popup(xcb_connection_t* c) {
+    return [c](xcb_window_t w) {
+        auto* attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+        const bool overrideRedirect = attributes != nullptr && attributes->override_redirect != 0;
+        std::free(attributes);
+        const std::string windowClass = Property(c, w, XCB_ATOM_WM_CLASS); // instance, NUL, class, NUL
+        return overrideRedirect && windowClass.rfind("qrt701", 0) == 0;
+    };
+}
+
+xcb_connection_t* ConnectOrFail() {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c) != 0) {
         std::fprintf(stderr, "smoke: FAILED: no X server at DISPLAY\n");
-        xcb_disconnect(c);
-        return 1;
+        std::exit(1);
     }
+    return c;
+}
+
+int WaitForWindow(const std::string& title, int seconds) {
+    xcb_connection_t* c = ConnectOrFail();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     bool found = false;
-    while (!(found = ViewableWindowTitled(c, root, title)) && std::chrono::steady_clock::now() < deadline)
+    while (!(found = FindWindow(c, root, root, Titled(c, title)).has_value()) &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50)); // polling the server, with a deadline
     xcb_disconnect(c);
     if (!found)
         std::fprintf(stderr, "smoke: FAILED: no window \"%s\" within %d s\n", title.c_str(), seconds);
     return found ? 0 : 1;
+}
+
+// Waits up to `seconds` until no viewable window titled `what` (or qrt701's menu for "popup") is left.
+int WaitUntilGone(const std::string& what, int seconds) {
+    xcb_connection_t* c = ConnectOrFail();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto wanted = what == "popup" ? Popup(c) : Titled(c, what);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool there = false;
+    while ((there = FindWindow(c, root, root, wanted).has_value()) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // polling the server, with a deadline
+    xcb_disconnect(c);
+    if (there)
+        std::fprintf(stderr, "smoke: FAILED: \"%s\" still there after %d s\n", what.c_str(), seconds);
+    return there ? 1 : 0;
+}
+
+// The share of the area's pixels that are not black.
+double LitShare(const QImage& screen, const QRect& area) {
+    const QRect r = area.intersected(screen.rect());
+    if (r.isEmpty())
+        return 0.0;
+    qint64 lit = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            lit += qGray(screen.pixel(x, y)) > 32 ? 1 : 0;
+    return static_cast<double>(lit) / (static_cast<double>(r.width()) * r.height());
+}
+
+// Waits up to `seconds` for a viewable window (titled `what`, or qrt701's menu for "popup") whose
+// area on the screen, as the X server holds it, is drawn: more than half of it not black. Saves the
+// whole screen to FILE in the artifacts folder either way.
+int ShotOfWindow(int argc, char** argv, const std::string& what, const QString& file, int seconds) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    xcb_connection_t* c = ConnectOrFail();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto wanted = what == "popup" ? Popup(c) : Titled(c, what);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::optional<FoundWindow> window;
+    QImage screen;
+    double lit = 0.0;
+    do {
+        window = FindWindow(c, root, root, wanted);
+        if (window) {
+            screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage(); // the root window
+            lit = LitShare(screen, window->Place);
+            if (lit > 0.5)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // polling the server, with a deadline
+    } while (std::chrono::steady_clock::now() < deadline);
+    xcb_disconnect(c);
+    if (!window) {
+        std::fprintf(stderr, "smoke: FAILED: no window \"%s\" within %d s\n", what.c_str(), seconds);
+        return 1;
+    }
+    screen.save(ArtifactsDir() + QStringLiteral("/") + file);
+    const QRect& p = window->Place;
+    std::fprintf(stderr, "smoke: \"%s\" at %d,%d %dx%d, %.0f %% of it drawn (%s)\n", what.c_str(), p.x(),
+                 p.y(), p.width(), p.height(), lit * 100.0, qPrintable(file));
+    if (lit <= 0.5) {
+        std::fprintf(stderr, "smoke: FAILED: \"%s\" is a black box on the screen\n", what.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 // --- The window program, driven from inside -----------------------------------------------------------
@@ -234,14 +362,36 @@ int RunWindow(int argc, char** argv, const std::string& scenario) {
     return rc;
 }
 
+// The control's centre within the window, from the window's own layout (offscreen, not started).
+int PrintPlace(int argc, char** argv, const char* name) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qrt::ui::Form1 window;
+    qrt::ProgramHost host(window, window, window, window);
+    window.Attach(host.Prog());
+    const QWidget* control = Find(window, name);
+    const QPoint centre = control->mapTo(&window, control->rect().center());
+    std::printf("%d %d\n", centre.x(), centre.y());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string scenario = argc > 1 ? argv[1] : "";
     if (scenario == "wait-window" && argc > 3)
         return WaitForWindow(argv[2], std::atoi(argv[3]));
+    if (scenario == "gone" && argc > 3)
+        return WaitUntilGone(argv[2], std::atoi(argv[3]));
+    if (scenario == "place" && argc > 2)
+        return PrintPlace(argc, argv, argv[2]);
+    if (scenario == "shot" && argc > 4)
+        return ShotOfWindow(argc, argv, argv[2], QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
     if (scenario == "demo" || scenario == "search")
         return RunWindow(argc, argv, scenario);
-    std::fprintf(stderr, "usage: smoke_window demo | search | wait-window TITLE SECONDS\n");
+    std::fprintf(stderr, "usage: smoke_window demo | search | wait-window TITLE SECONDS\n"
+                         "       smoke_window shot TITLE|popup FILE SECONDS\n"
+                         "       smoke_window gone TITLE|popup SECONDS\n"
+                         "       smoke_window place CONTROL\n");
     return 2;
 }

@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 
 #include "ui/Form1Layout.h"
 #include "ui/FrameWidgets.h"
@@ -68,6 +70,25 @@ struct SettingsFrameFixture : FramesFixture {
 const QColor kYellow{255, 255, 0};
 const QColor kGrey{64, 64, 64};
 
+// The box (or the circle) of a check box or option button as it is drawn.
+QImage Indicator(QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+    const QRect r = button->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+    return button->grab(r).toImage();
+}
+
+// The darkest lightness inside the indicator, away from its border: the tick or the dot.
+int DarkestMark(const QImage& indicator) {
+    int darkest = 255;
+    for (int y = 3; y < indicator.height() - 3; ++y)
+        for (int x = 3; x < indicator.width() - 3; ++x)
+            darkest = std::min(darkest, QColor(indicator.pixel(x, y)).lightness());
+    return darkest;
+}
+
 TEST_F(SettingsFrameFixture, EveryOptionWithItsTextAboveTheReservedGroups) {
     StartConnected();
     const std::vector<std::pair<const char*, const char*>> texts = {
@@ -130,6 +151,31 @@ TEST_F(SettingsFrameFixture, EveryOptionWithItsTextAboveTheReservedGroups) {
     EXPECT_EQ(Find<QComboBox>("Combo4")->count(), 14);
     EXPECT_EQ(Find<QComboBox>("Combo4")->currentIndex(), program->Form().Row(ListId::Combo4));
     Screenshot(QStringLiteral("frameb.png"), frame);
+}
+
+// Ticked, every box and option button of the frame, those of the remote links' and the second
+// monitor's groups included, shows the same dark tick on the white box.
+TEST_F(SettingsFrameFixture, EveryTickedBoxShowsTheFramesDarkIndicator) {
+    StartConnected();
+    const auto tick = [&](const char* name) {
+        auto* button = Find<QAbstractButton>(name);
+        const QSignalBlocker quiet(button); // only the drawing is looked at
+        button->setChecked(true);
+        return button;
+    };
+    const QImage reference = Indicator(tick("Check02")); // "Auto Reset"
+    ASSERT_LT(DarkestMark(reference), 64);
+    for (const char* name : {"Check78", "Check79", "Check73", "Check75", "Check06", "Check71"}) {
+        const QImage indicator = Indicator(tick(name));
+        EXPECT_TRUE(indicator == reference) << name << ": not the indicator of \"Auto Reset\"";
+        EXPECT_LT(DarkestMark(indicator), 64) << name;
+    }
+    for (const char* name : {"Option1_0", "Option1_1"}) {
+        const QImage dot = Indicator(tick(name));
+        EXPECT_LT(DarkestMark(dot), 64) << name;
+        EXPECT_GT(QColor(dot.pixel(3, dot.height() / 2)).lightness(), 192) << name << ": a white circle";
+    }
+    Screenshot(QStringLiteral("frameb-ticked.png"), Find("FrameB"));
 }
 
 TEST_F(SettingsFrameFixture, RoleLabelsInvertedWhileOnAndToggledByClicks) {
@@ -215,18 +261,26 @@ TEST_F(SettingsFrameFixture, SecondsFormatUncheckedChecksItselfAgain) {
     EXPECT_EQ(program->Context().TimeFormat, 0);
 }
 
-TEST_F(SettingsFrameFixture, MinutesFormatDisabledNearItsOverflowUntilTheReset) {
-    StartConnected("+c05 cd00 -w");
+// The rule itself is the engine's (RunCommands.MinutesFormatDisabledNearItsOverflowUntilTheReset):
+// here the box follows what the program's indicators say, and a click on the disabled box does
+// nothing.
+TEST_F(SettingsFrameFixture, MinutesFormatBoxFollowsTheIndicatorsNearTheOverflow) {
+    StartConnected();
     Click("Check05");
-    Press(ButtonId::Command2);
-    Feed({248, 0, 250, 0});
-    Ticks(0, 59999); // 5999.90 s: the minutes format could not show it any more
-    ASSERT_GE(program->Context().RunTime, 599990);
+    ASSERT_EQ(program->Context().TimeFormat, kTimeFormatSeconds);
+    Indicators near = program->Context().Ui;
+    near.Check04Enabled = false;
+    window->ShowIndicators(IndicatorOutput{near, program->Context().BarrierRoles, false});
     EXPECT_FALSE(Find("Check04")->isEnabled());
     EXPECT_TRUE(Find("Check05")->isEnabled());
-    Feed({251, 0}); // LS-B stops
-    Press(ButtonId::Command1);
-    ASSERT_EQ(program->Context().RunState, RunState::Nul);
+    QTest::mouseClick(Find("Check04"), Qt::LeftButton);
+    EXPECT_EQ(program->Context().TimeFormat, kTimeFormatSeconds);
+    program->ClickCheck(CheckId::Check06, true); // a later form keeps the box disabled
+    EXPECT_FALSE(Find("Check04")->isEnabled());
+    Screenshot(QStringLiteral("frameb-check04-disabled.png"), Find("FrameB"));
+
+    near.Check04Enabled = true;
+    window->ShowIndicators(IndicatorOutput{near, program->Context().BarrierRoles, false});
     EXPECT_TRUE(Find("Check04")->isEnabled());
 }
 

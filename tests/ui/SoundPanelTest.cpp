@@ -202,6 +202,62 @@ TEST_F(SoundPanelTest, KnobAtTheTopIsFullVolumeAndAtTheBottomTheQuietest) {
     EXPECT_EQ(program->Sounds().SelectedSoundFile, 0);
 }
 
+// The program's own sounds show whole in the file list and in the table; a name too long for its
+// column is shortened in the middle, with the whole name as tooltip.
+TEST_F(SoundPanelTest, SoundNamesShowWholeOrShortenedInTheMiddle) {
+    const QString longName = QStringLiteral("zieleinlauf-mit-applaus-und-fanfare.wav");
+    StartWithSounds({"countdown.wav", "freigabe.wav", "start.wav", "stopp.wav", "zwischenzeit.wav",
+                     longName.toStdString()});
+    // The list is sorted: countdown, freigabe, start, stopp, zieleinlauf..., zwischenzeit.
+    Click("tabev_2"); // "Zw.Zt. LS"
+    Click("tabwave_5");
+    Click("Command7_0");
+    Click("tabev_0");
+    Click("tabwave_4");
+    Click("Command7_0");
+    Click("tabev_1");
+    Click("tabwave_0");
+    Click("Command7_0");
+    const auto room = [&](const char* name) {
+        auto* label = Find<QLabel>(name);
+        return label->contentsRect().width() - label->indent();
+    };
+    const auto fits = [&](const char* name) {
+        auto* label = Find<QLabel>(name);
+        return label->fontMetrics().horizontalAdvance(label->text()) <= room(name);
+    };
+    const std::vector<std::pair<const char*, QString>> whole = {
+        {"tabwave_0", QStringLiteral("countdown.wav")},    {"tabwave_1", QStringLiteral("freigabe.wav")},
+        {"tabwave_2", QStringLiteral("start.wav")},        {"tabwave_3", QStringLiteral("stopp.wav")},
+        {"tabwave_5", QStringLiteral("zwischenzeit.wav")}, {"tabwv_1", QStringLiteral("countdown.wav")},
+        {"tabwv_2", QStringLiteral("zwischenzeit.wav")}};
+    for (const auto& [name, text] : whole) {
+        EXPECT_EQ(Text(name), text) << name;
+        EXPECT_TRUE(fits(name)) << name << " cuts \"" << text.toStdString() << "\" off";
+        EXPECT_EQ(Find(name)->toolTip(), QString()) << name;
+    }
+    for (const char* name : {"tabwave_4", "tabwv_0"}) {
+        const QString shown = Text(name);
+        EXPECT_TRUE(fits(name)) << name;
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("ziel")) && shown.endsWith(QStringLiteral(".wav")) &&
+                    shown.contains(QChar(0x2026)))
+            << name << ": " << shown.toStdString();
+        EXPECT_EQ(Find(name)->toolTip(), longName) << name;
+    }
+    Screenshot(QStringLiteral("picc-names.png"), Find("FrameA"));
+}
+
+TEST_F(SoundPanelTest, KnobIsDrawnInTheSystemsHighlightColour) {
+    StartWithSounds(NumberedSoundFiles(2));
+    QWidget* knob = Find("sh1");
+    const QImage drawn = knob->grab().toImage();
+    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+    // Above and below its grip line, away from the rounded border.
+    for (const int y : {2, drawn.height() - 3})
+        EXPECT_EQ(QColor(drawn.pixel(drawn.width() / 4, y)).name(), highlight.name()) << "row " << y;
+    Screenshot(QStringLiteral("picc-knob.png"), Find("Picture1"));
+}
+
 TEST_F(SoundPanelTest, CountdownSoundsComeAtThirtyTenAndZeroSecondsLeft) {
     StartWithSounds({"cd0.wav", "cd10.wav", "cd30.wav"});
     auto* scr1 = Find<QScrollBar>("scr1");

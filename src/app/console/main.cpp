@@ -14,6 +14,7 @@
 #include "app/console/ConsoleFrontEnd.h"
 #include "app/console/ConsoleInput.h"
 #include "app/qt/ProgramHost.h"
+#include "app/qt/QtTranslations.h"
 #include "config/CommandLine.h"
 #include "config/ProgramVersion.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(
         QString::fromUtf8(qrt::kVersionText.data(), static_cast<qsizetype>(qrt::kVersionText.size())));
     QApplication::setQuitOnLastWindowClosed(false);
+    qrt::InstallGermanQtTexts(app); // Qt's error texts in German, as the program's own
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     qrt::ConsoleView view(stdout);

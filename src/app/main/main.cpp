@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/qt/ProgramHost.h"
+#include "app/qt/QtTranslations.h"
 #include "config/CommandLine.h"
 #include "config/ProgramVersion.h"
 #include "ui/Form1.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(
         QString::fromUtf8(qrt::kVersionText.data(), static_cast<qsizetype>(qrt::kVersionText.size())));
     QApplication::setQuitOnLastWindowClosed(false); // the program ends through "X" and its question
+    qrt::InstallGermanQtTexts(app); // Qt's own buttons and menus in German, as the rest of the window
 
     qrt::ui::Form1 window;
     qrt::ProgramHost host(window, window, window, window);

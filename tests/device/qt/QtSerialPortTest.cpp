@@ -82,6 +82,15 @@ struct Pty {
         }
         return got;
     }
+    // Waits until bytes sent by the master can be read at the slave side, without reading them.
+    bool WaitUntilReadable(int timeoutMs = 3000) const {
+        pollfd p{::open(slavePath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK), POLLIN, 0};
+        if (p.fd < 0)
+            return false;
+        const bool readable = ::poll(&p, 1, timeoutMs) > 0 && (p.revents & POLLIN) != 0;
+        ::close(p.fd);
+        return readable;
+    }
     void CloseMaster() {
         if (master >= 0)
             ::close(master);
@@ -128,17 +137,20 @@ TEST_F(QtSerialPortTest, DeliversEveryByteInOrderAcrossChunksIncludingXonXoff) {
 }
 
 TEST_F(QtSerialPortTest, OrderHoldsWhenTheSinkLetsEventsRun) {
-    // A byte handler that waits with events (a reset's digit wipe) while more bytes come in.
+    // A byte handler that lets events run (a reset's digit wipe) until more bytes have come in,
+    // nested, behind the one still waiting in the port.
     bool sentMore = false;
+    bool nested = false;
     sink.duringByte = [&] {
         if (!sentMore) {
             sentMore = true;
             pty.Send({3, 4});
-            QTest::qWait(50);
+            nested = WaitFor([&] { return sink.bytes.size() >= 4; });
         }
     };
     pty.Send({1, 2});
     ASSERT_TRUE(WaitFor([&] { return sink.bytes.size() >= 4; }));
+    EXPECT_TRUE(nested) << "the bytes came in while the handler let events run";
     EXPECT_EQ(sink.bytes, (Bytes{1, 2, 3, 4}));
 }
 
@@ -171,11 +183,8 @@ TEST_F(QtSerialPortTest, BytesArriveWhileTheSinkWaitsInANestedLoop) {
 
 TEST_F(QtSerialPortTest, ReadPendingHandsOverWhatArrivedWithoutTheEventLoop) {
     pty.Send({255, 12, 248, 30});
-    // Wait for the bytes to reach the slave side without letting the event loop deliver them.
-    pollfd p{::open(pty.slavePath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK), POLLIN, 0};
-    ASSERT_GE(p.fd, 0);
-    ASSERT_GT(::poll(&p, 1, 3000), 0);
-    ::close(p.fd);
+    // The bytes reach the slave side; the event loop does not run to deliver them.
+    ASSERT_TRUE(pty.WaitUntilReadable());
     ASSERT_TRUE(sink.bytes.empty());
 
     port.ReadPending();
@@ -199,13 +208,14 @@ TEST_F(QtSerialPortTest, BytesFromBeforeTheOpeningAreDropped) {
     ::cfmakeraw(&raw);
     ::tcsetattr(holder, TCSANOW, &raw);
     pty.Send({255, 9});
-    QTest::qWait(50);
+    pollfd queued{holder, POLLIN, 0};
+    ASSERT_GT(::poll(&queued, 1, 3000), 0); // the old bytes wait at the slave side
 
     ASSERT_TRUE(port.Open(pty.slavePath, kDeviceBaud));
     ::close(holder);
     pty.Send({248, 50});
+    // Bytes keep their order: had the old ones been kept, they would come before these.
     ASSERT_TRUE(WaitFor([&] { return sink.bytes.size() >= 2; }));
-    QTest::qWait(50);
     EXPECT_EQ(sink.bytes, (Bytes{248, 50}));
 }
 
@@ -215,8 +225,10 @@ TEST_F(QtSerialPortTest, ClosingTheOtherEndReportsThePortLostOnce) {
 
     pty.CloseMaster();
 
-    ASSERT_TRUE(WaitFor([&] { return sink.lost > 0; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitFor([&] { return sink.lost > 0 && !port.IsOpen(); }));
+    // Closed, the port has nothing left to report but what is already posted.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(sink.lost, 1);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_FALSE(port.Write(Bytes{1}));

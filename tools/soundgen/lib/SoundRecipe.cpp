@@ -48,7 +48,7 @@ std::string ParseTone(std::string_view word, Tone& tone) {
     const auto x = word.find('x');
     if (x == std::string_view::npos || !ParseNumber(word.substr(0, x), tone.FrequencyHz) ||
         !ParseNumber(word.substr(x + 1), tone.LengthMs))
-        return "'" + std::string(word) + "' is no tone (Hz x ms)";
+        return std::string("'").append(word).append("' is no tone (Hz x ms)");
     if (tone.FrequencyHz != 0 && (tone.FrequencyHz < kMinFrequencyHz || tone.FrequencyHz > kMaxFrequencyHz))
         return "frequency " + std::to_string(tone.FrequencyHz) + " Hz outside " +
                std::to_string(kMinFrequencyHz) + ".." + std::to_string(kMaxFrequencyHz);
@@ -68,7 +68,8 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 void PutText(std::vector<std::uint8_t>& out, std::string_view text) {
-    out.insert(out.end(), text.begin(), text.end());
+    for (const char c : text)
+        out.push_back(static_cast<std::uint8_t>(c));
 }
 
 } // namespace

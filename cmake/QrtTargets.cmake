@@ -107,6 +107,9 @@ function(qrt_test_folder name)
     # Screenshots of the windows, to be looked at.
     target_compile_definitions(${name} PRIVATE QRT701_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
     qrt_warnings(${name})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(name IN_LIST QRT_TSAN_TESTS)
+        list(APPEND properties LABELS tsan)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
 endfunction()

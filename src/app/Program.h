@@ -24,6 +24,7 @@
 #include "config/ProgramSettings.h"
 #include "config/SettingsStore.h"
 #include "device/DeviceLink.h"
+#include "device/MissingPortNotice.h"
 #include "device/PortPermissionNotice.h"
 #include "device/PortTable.h"
 #include "display/ModuleContent.h"
@@ -311,6 +312,7 @@ private:
     void DisplayPortStateChanged() override;
     void DeviceByteHandled() override;
     void LinkChanged(bool found, std::string_view detail) override { engine_.JournalLink(found, detail); }
+    void ChosenPortTried(int com, bool missing) override { missingPort_.Tried(com, missing); }
 
     void ShowStatus();
     void ShowForm();
@@ -347,6 +349,8 @@ private:
     PortPermissionNotice portNotice_{table_, [this](std::string_view text) { ShowMessage(text); }};
     PermissionWatchedPort devicePort_{ports_.DevicePort, portNotice_};
     PermissionWatchedPort displayPort_{ports_.DisplayPort, portNotice_};
+    // A chosen port whose path does not exist is named once, with the devices that do.
+    MissingPortNotice missingPort_{[this](int com) { ports_.View.ShowMissingPort(table_, com); }};
     RunContext ctx_;
     ResultOptions resultOptions_;
     WarningState warnings_;

@@ -86,6 +86,10 @@ public:
     virtual void Focus(FocusTarget target) = 0;
     // Command32 "Gerätemanager": the serial devices of the system and their COM numbers.
     virtual void OpenDeviceManager(const PortTable& table) = 0;
+    // The chosen port COM<com> does not exist: MissingPortNotice::Text with the system's serial
+    // devices, shown without stopping anything (no modal box: the search goes on behind it). Com 0:
+    // the last such note no longer holds.
+    virtual void ShowMissingPort(const PortTable& table, int com) = 0;
     // "Möchten Sie die aktuelle Konfiguration speichern ?" (caption "PROGRAMM BEENDEN", Yes, No
     // and Cancel, Cancel the default). May re-enter.
     virtual ExitAnswer AskSaveConfiguration() = 0;

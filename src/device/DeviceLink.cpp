@@ -97,7 +97,12 @@ void DeviceLink::SearchHardware() {
         }
 
         AwaitIdentification();
-        if (devicePort_.Open(path, kDeviceBaud))
+        const bool opened = devicePort_.Open(path, kDeviceBaud);
+        if (!searchMode) {
+            const bool missing = !opened && devicePort_.LastOpenFailure() == OpenFailure::Missing;
+            deviceHooks_.ChosenPortTried(port, missing);
+        }
+        if (opened)
             devicePort_.Write(wire::ProbeCommand().Bytes());
         WaitWithEvents(
             pump_, kReplyWait, [this] { return ctx_.DeviceConnected; },

@@ -47,6 +47,9 @@ public:
     virtual void DeviceByteHandled() {}
     // The device was found, its port lost, or the lost port reopened (for the journal).
     virtual void LinkChanged(bool /*found*/, std::string_view /*detail*/) {}
+    // An attempt on the chosen port COM<com> (a fixed port, not the search of all ports): its path
+    // was missing, or there. For the note about a port that does not exist (MissingPortNotice).
+    virtual void ChosenPortTried(int /*com*/, bool /*missing*/) {}
 };
 
 class DeviceLink final : public DeviceLine {

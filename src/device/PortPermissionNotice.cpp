@@ -8,15 +8,7 @@ PortPermissionNotice::PortPermissionNotice(const PortTable& table, ShowHook show
     : table_(table), show_(std::move(show)) {}
 
 std::string PortPermissionNotice::Text(int com, std::string_view path) {
-    std::string port;
-    if (com > 0) {
-        port = "COM" + std::to_string(com);
-        if (path != port)
-            port += " (" + std::string(path) + ")";
-    } else {
-        port = std::string(path);
-    }
-    return "Keine Berechtigung für die Schnittstelle " + port +
+    return "Keine Berechtigung für die Schnittstelle " + PortLabel(com, path) +
            ". Bitte den Benutzer in die Gruppe 'dialout' aufnehmen und neu anmelden.";
 }
 

@@ -66,6 +66,15 @@ std::string PortTable::OverrideVariable(int com) {
     return "QRT701_COM" + std::to_string(com);
 }
 
+std::string PortLabel(int com, std::string_view path) {
+    if (com <= 0)
+        return std::string(path);
+    std::string label = "COM" + std::to_string(com);
+    if (path != label)
+        label += " (" + std::string(path) + ")";
+    return label;
+}
+
 std::optional<std::string> ProcessEnvironment(const std::string& name) {
     if (const char* value = std::getenv(name.c_str()))
         return std::string(value);

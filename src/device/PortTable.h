@@ -46,4 +46,8 @@ private:
 
 std::optional<std::string> ProcessEnvironment(const std::string& name);
 
+// A port as messages name it: "COM5 (/dev/ttyUSB0)"; the COM name alone where it is the path
+// (Windows), the path alone where no COM number stands for it (com 0).
+std::string PortLabel(int com, std::string_view path);
+
 } // namespace qrt

@@ -21,6 +21,7 @@ struct LinkAddress {
 // Limits of the link protocol, the same for servers and clients.
 inline constexpr std::size_t kMaxLinkLineBytes = 64 * 1024; // one message line, without its end
 inline constexpr int kMaxLinkConnections = 64;              // partners of one server at a time
+inline constexpr int kLinkConnectTimeoutMs = 5000; // a partner that has not connected by then is dropped
 inline constexpr std::size_t kMaxUnreadLinkOutput =
     1024 * 1024; // a partner that lets more pile up is dropped
 

@@ -174,6 +174,10 @@ void Form1::OpenDeviceManager(const PortTable& table) {
     qrt::OpenDeviceManager(table, this);
 }
 
+void Form1::ShowMissingPort(const PortTable& table, int com) {
+    qrt::ShowMissingPortNotice(table, com, this);
+}
+
 ExitAnswer Form1::AskSaveConfiguration() {
     QMessageBox box(QMessageBox::Question, QStringLiteral("PROGRAMM BEENDEN"),
                     QStringLiteral("Möchten Sie die aktuelle Konfiguration speichern ?"),

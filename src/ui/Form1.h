@@ -63,6 +63,7 @@ public:
     void Beep() override;
     void Focus(FocusTarget target) override;
     void OpenDeviceManager(const PortTable& table) override;
+    void ShowMissingPort(const PortTable& table, int com) override;
     ExitAnswer AskSaveConfiguration() override;
     std::optional<std::string> ChooseExportFile(const std::string& folder,
                                                 const std::string& fileName) override;

@@ -82,6 +82,8 @@ struct FakeView : ProgramView {
     void Beep() override { ++beeps; }
     void Focus(FocusTarget t) override { focus.push_back(t); }
     void OpenDeviceManager(const PortTable&) override {}
+    void ShowMissingPort(const PortTable&, int com) override { missingPorts.push_back(com); }
+    std::vector<int> missingPorts; // the notes about a chosen port that does not exist
     ExitAnswer AskSaveConfiguration() override {
         ++exitQuestions;
         if (whileAskingExit)

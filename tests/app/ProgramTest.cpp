@@ -118,6 +118,22 @@ TEST_F(ProgramFixture, NoDeviceAnywhereIsNoc) {
     EXPECT_EQ(timers.interval[TimerId::Timer1], 1000);
 }
 
+// "+c07" with nothing behind COM7: the view is told once, the search goes on, and the note is taken
+// back when the adapter is plugged in and the device connects.
+TEST_F(ProgramFixture, AChosenPortThatDoesNotExistIsNamedOnceAndTheSearchGoesOn) {
+    Start("+c07");
+    program->OnTimer1();
+    program->OnTimer1();
+    EXPECT_EQ(view.missingPorts, std::vector<int>{7});
+    EXPECT_EQ(program->Context().RunState, RunState::Sfc);
+    EXPECT_TRUE(desk.messages.empty()) << "no message box: nothing may stop the search";
+
+    machine.devices["/dev/missing-QRT701_COM7"] = FakeDevice{true, true, 0.02, 3, {}, false};
+    program->OnTimer1();
+    EXPECT_EQ(view.missingPorts, (std::vector<int>{7, 0}));
+    EXPECT_TRUE(program->Context().DeviceConnected);
+}
+
 } // namespace
 } // namespace qrt::test_app
 

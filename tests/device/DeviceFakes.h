@@ -243,6 +243,11 @@ struct Hooks : EngineHooks, DeviceHooks {
         }
     }
     void DisplayPortStateChanged() override { ++displayPortChanges; }
+    std::function<void(int com, bool missing)> chosenPortTried;
+    void ChosenPortTried(int com, bool missing) override {
+        if (chosenPortTried)
+            chosenPortTried(com, missing);
+    }
 };
 
 struct LinkHarness {

@@ -34,6 +34,7 @@ struct BeepCountingView final : ProgramView {
     }
     void Focus(FocusTarget target) override { window->Focus(target); }
     void OpenDeviceManager(const PortTable& table) override { window->OpenDeviceManager(table); }
+    void ShowMissingPort(const PortTable& table, int com) override { window->ShowMissingPort(table, com); }
     ExitAnswer AskSaveConfiguration() override { return window->AskSaveConfiguration(); }
     std::optional<std::string> ChooseExportFile(const std::string& folder, const std::string& name) override {
         return window->ChooseExportFile(folder, name);

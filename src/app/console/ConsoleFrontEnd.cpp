@@ -1,5 +1,6 @@
 #include "app/console/ConsoleFrontEnd.h"
 
+#include "device/MissingPortNotice.h"
 #include "device/qt/DeviceListWindow.h"
 #include "engine/RunState.h"
 #include "results/UnsavedWarnings.h"
@@ -85,6 +86,11 @@ void ConsoleView::OpenDeviceManager(const PortTable& table) {
                       r.Device.SerialNumber.c_str());
         Line(text);
     }
+}
+
+void ConsoleView::ShowMissingPort(const PortTable& table, int com) {
+    if (com > 0)
+        Line(MissingPortNotice::Text(com, table.PathFor(com), CurrentDeviceListRows(table)));
 }
 
 void ConsoleView::ShowProgramInfo(const ProgramInfo& info) {

@@ -32,6 +32,8 @@ public:
     void Beep() override;
     void Focus(FocusTarget) override {}
     void OpenDeviceManager(const PortTable& table) override;
+    // One line on the output; nothing when the note is taken back.
+    void ShowMissingPort(const PortTable& table, int com) override;
     // Without a window there is nobody to ask: the configuration is kept as it was.
     ExitAnswer AskSaveConfiguration() override { return ExitAnswer::No; }
     std::optional<std::string> ChooseExportFile(const std::string&, const std::string&) override {

@@ -3,12 +3,15 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSerialPortInfo>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include "device/MissingPortNotice.h"
 
 namespace qrt {
 
@@ -17,6 +20,10 @@ constexpr const char* kWindowName = "DeviceListWindow";
 
 QString Text(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+DeviceListWindow* FindListWindow(QWidget* parent) {
+    return parent ? parent->findChild<DeviceListWindow*>(kWindowName, Qt::FindDirectChildrenOnly) : nullptr;
 }
 } // namespace
 
@@ -36,6 +43,12 @@ DeviceListWindow::DeviceListWindow(const PortTable& table, QWidget* parent)
     setObjectName(kWindowName);
     setWindowTitle(QStringLiteral("Gerätemanager"));
 
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("PortNotice"));
+    notice_->setWordWrap(true);
+    notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notice_->hide();
+
     list_ = new QTableWidget(0, 5, this);
     list_->setObjectName(QStringLiteral("DeviceTable"));
     list_->setHorizontalHeaderLabels({QStringLiteral("Gerät"), QStringLiteral("Beschreibung"),
@@ -51,6 +64,7 @@ DeviceListWindow::DeviceListWindow(const PortTable& table, QWidget* parent)
     connect(refresh, &QPushButton::clicked, this, &DeviceListWindow::Refresh);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(notice_);
     layout->addWidget(list_);
     layout->addWidget(refresh);
     resize(640, 260);
@@ -74,6 +88,35 @@ void DeviceListWindow::ShowRows(const std::vector<DeviceListRow>& rows) {
     list_->resizeColumnsToContents();
 }
 
+void DeviceListWindow::SetNotice(const QString& text) {
+    notice_->setText(text);
+    notice_->setVisible(!text.isEmpty());
+}
+
+QWidget* ShowMissingPortNotice(const PortTable& table, int com, QWidget* parent) {
+    DeviceListWindow* window = FindListWindow(parent);
+    if (com <= 0) {
+        if (window != nullptr) {
+            window->SetNotice({});
+            window->Refresh();
+        }
+        return window;
+    }
+    if (window == nullptr) {
+        window = new DeviceListWindow(table, parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    const auto rows = CurrentDeviceListRows(table);
+    window->ShowRows(rows);
+    window->SetNotice(Text(MissingPortNotice::Text(com, table.PathFor(com), rows)));
+    if (!window->isVisible()) {
+        // Seen, but the operator's typing and clicks stay with the main window.
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        window->show();
+    }
+    return window;
+}
+
 QWidget* OpenDeviceManager(const PortTable& table, QWidget* parent) {
 #ifdef Q_OS_WIN
     Q_UNUSED(table);
@@ -82,8 +125,7 @@ QWidget* OpenDeviceManager(const PortTable& table, QWidget* parent) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QStringLiteral("devmgmt.msc")));
     return nullptr;
 #else
-    DeviceListWindow* window =
-        parent ? parent->findChild<DeviceListWindow*>(kWindowName, Qt::FindDirectChildrenOnly) : nullptr;
+    DeviceListWindow* window = FindListWindow(parent);
     if (window == nullptr) {
         window = new DeviceListWindow(table, parent);
         window->setAttribute(Qt::WA_DeleteOnClose);

@@ -22,8 +22,9 @@ struct LinkServer::Peer {
     QLocalSocket* Socket;
     LinkServerSession Session;
     LineFramer Framer;
-    bool Closing = false; // answered bad input; reads are ignored until it is gone
-    bool Gone = false;    // disconnected or dropped; removed by the next sweep
+    QTimer ConnectDeadline; // stopped once the partner has connected to the topic
+    bool Closing = false;   // answered bad input; reads are ignored until it is gone
+    bool Gone = false;      // disconnected or dropped; removed by the next sweep
 };
 
 LinkServer::LinkServer(const ItemSource& items, QObject* parent) : QObject(parent), items_(items) {
@@ -97,6 +98,10 @@ void LinkServer::AcceptPending() {
         peers_.push_back(std::move(owned));
         connect(socket, &QLocalSocket::readyRead, this, [this, peer] { ReadFrom(peer); });
         connect(socket, &QLocalSocket::disconnected, this, [this, peer] { MarkGone(peer); });
+        peer->ConnectDeadline.setSingleShot(true);
+        connect(&peer->ConnectDeadline, &QTimer::timeout, this,
+                [this, peer] { CloseAfterError(peer, ErrorLine(kTimeout)); });
+        peer->ConnectDeadline.start(connectTimeoutMs_);
         QueueSweep();
         if (socket->bytesAvailable() > 0)
             ReadFrom(peer);
@@ -116,6 +121,8 @@ void LinkServer::ReadFrom(Peer* peer) {
                 CloseAfterError(peer, outcome.Reply);
                 break;
             }
+            if (peer->Session.Connected())
+                peer->ConnectDeadline.stop();
             if (!outcome.Reply.isEmpty() && !Send(peer, outcome.Reply))
                 return;
         }

@@ -2,7 +2,9 @@
 // A link server: one QLocalServer for an application name, serving the items of an ItemSource to
 // up to 64 partners of this user. Everything runs on the thread of the event loop without
 // waiting: replies and updates are buffered per partner, and a partner that lets more than 1 MiB
-// of output pile up unread is disconnected. Bad input (a line over 64 KiB, malformed JSON, an
+// of output pile up unread is disconnected. A partner that has not connected to the topic within
+// 5 s of making the connection is told "timeout" and disconnected, so connections that never speak
+// cannot hold the 64 places for ever. Bad input (a line over 64 KiB, malformed JSON, an
 // unknown op, a message missing a field) gets an error reply and the connection is closed.
 //
 // Ownership: the caller keeps the item source alive as long as the server.
@@ -42,6 +44,8 @@ public:
     int ConnectionCount() const;
     // The most partners taken at a time (64); a benchmark may measure beyond the program's limit.
     void SetConnectionLimit(int limit) { limit_ = limit; }
+    // How long a new partner has to connect to the topic; for connections made after the call.
+    void SetConnectTimeout(int milliseconds) { connectTimeoutMs_ = milliseconds; }
 
 signals:
     // A partner came or went (after the change; never from inside a call of this server).
@@ -67,6 +71,7 @@ private:
     std::vector<std::unique_ptr<Peer>> peers_;
     bool sweepQueued_ = false;
     int limit_ = kMaxLinkConnections;
+    int connectTimeoutMs_ = kLinkConnectTimeoutMs;
 };
 
 } // namespace qrt::link

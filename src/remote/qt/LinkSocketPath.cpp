@@ -20,11 +20,13 @@ constexpr qsizetype kMaxApplicationBytes = 60;
 } // namespace
 
 bool IsValidApplicationName(const QString& application) {
-    if (application.isEmpty() || application == QLatin1String(".") || application == QLatin1String(".."))
+    // The rules hold for the name the socket gets: lower case can be longer in UTF-8 ("Ⱥ" -> "ⱥ").
+    const QString name = application.toLower();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
-    if (application.toUtf8().size() > kMaxApplicationBytes)
+    if (name.toUtf8().size() > kMaxApplicationBytes)
         return false;
-    for (const QChar c : application)
+    for (const QChar c : name)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32 || c.unicode() == 127)
             return false;
     return true;

@@ -19,7 +19,8 @@ QString LinkDirectory();
 std::optional<QString> PrepareLinkDirectory(const QString& directory);
 
 // An application name is a single file name: not empty, no "/", "\" or control characters, not
-// "." or "..", and short enough for a socket path.
+// "." or "..", and short enough for a socket path, all of it checked on the name in lower case,
+// as the socket gets it.
 bool IsValidApplicationName(const QString& application);
 
 // The socket (or pipe) name of an application: the directory and the name in lower case.

@@ -35,6 +35,7 @@ inline constexpr char kMalformed[] = "malformed";    // not JSON, or not an obje
 inline constexpr char kUnknownOp[] = "unknown-op";   // no op, or one this side does not take
 inline constexpr char kBadMessage[] = "bad-message"; // a field missing or not a string
 inline constexpr char kBusy[] = "busy";              // the server has all the partners it takes
+inline constexpr char kTimeout[] = "timeout";        // no connect in time after the connection was made
 
 struct Decoded {
     std::optional<Message> Msg;

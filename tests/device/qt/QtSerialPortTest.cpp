@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -311,6 +312,44 @@ TEST(DeviceListWindow, ListsAPtyNamedInTheEnvironmentWithItsComNumber) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+// The note about a chosen port that does not exist: in the list window, above the devices that do,
+// shown without a modal box and without taking the focus from the main window.
+TEST(DeviceListWindow, NotesAMissingChosenPortWithoutStoppingAnything) {
+    EnsureApplication();
+    Pty pty;
+    ASSERT_TRUE(pty.Valid());
+    const std::string present = pty.slavePath;
+    const std::string missing = "/nonexistent/qrt701-adapter";
+    const PortTable table(PortPlatform::Linux, [&](const std::string& name) -> std::optional<std::string> {
+        if (name == "QRT701_COM5")
+            return missing;
+        if (name == "QRT701_COM11")
+            return present;
+        return std::nullopt;
+    });
+
+    QWidget parent;
+    QWidget* window = ShowMissingPortNotice(table, 5, &parent);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    auto* notice = window->findChild<QLabel*>(QStringLiteral("PortNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isHidden());
+    const QString text = notice->text();
+    EXPECT_TRUE(text.startsWith(
+        QString::fromStdString("Die Schnittstelle COM5 (" + missing + ") ist nicht vorhanden.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString("COM11 (" + present + ")"))) << text.toStdString();
+    EXPECT_EQ(ShowMissingPortNotice(table, 5, &parent), window); // one window
+    EXPECT_EQ(OpenDeviceManager(table, &parent), window);        // the same one the button opens
+
+    EXPECT_EQ(ShowMissingPortNotice(table, 0, &parent), window); // the port is there now
+    EXPECT_TRUE(notice->isHidden());
 }
 
 } // namespace

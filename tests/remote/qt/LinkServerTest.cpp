@@ -162,6 +162,7 @@ TEST_F(LinkServerTest, APartnerThatNeverReadsIsDroppedPastOneMebibyteWhileOthers
 }
 
 TEST_F(LinkServerTest, AFloodOfConnectionsIsCappedAtSixtyFour) {
+    server->SetConnectTimeout(60000); // the silent crowd keeps its places for the whole test
     Listen();
     RawPartner watcher;
     Join(watcher);
@@ -188,6 +189,33 @@ TEST_F(LinkServerTest, AFloodOfConnectionsIsCappedAtSixtyFour) {
     ASSERT_TRUE(WaitFor([&] { return server->ConnectionCount() == kMaxLinkConnections - 1; }));
     RawPartner late;
     Join(late);
+}
+
+// Connections that never speak: each is told "timeout" and dropped once its time to connect has
+// passed, so the places are free again for later partners; a partner that did connect stays.
+TEST_F(LinkServerTest, ConnectionsThatNeverConnectAreDroppedAndFreeTheirPlaces) {
+    server->SetConnectTimeout(300); // the program's 5 s, shortened for the test
+    Listen();
+    RawPartner watcher;
+    Join(watcher);
+    watcher.Send(Advise("trans14"));
+    ASSERT_EQ(watcher.ReadLine(), Data("trans14", "000000"));
+
+    std::vector<std::unique_ptr<RawPartner>> silent;
+    for (int i = 1; i < kMaxLinkConnections; ++i) {
+        silent.push_back(std::make_unique<RawPartner>());
+        ASSERT_TRUE(silent.back()->Connect(server->SocketPath())) << i;
+    }
+    ASSERT_TRUE(WaitFor([&] { return server->ConnectionCount() == 1; })) << server->ConnectionCount();
+    for (auto& partner : silent) {
+        EXPECT_EQ(partner->ReadLine(), Error("timeout"));
+        EXPECT_TRUE(partner->WaitClosed());
+    }
+
+    RawPartner late;
+    Join(late);
+    server->Publish(QStringLiteral("trans14"), QStringLiteral("000130"));
+    EXPECT_EQ(watcher.ReadLine(), Data("trans14", "000130")); // connected in time: still served
 }
 
 TEST_F(LinkServerTest, ASecondServerWithTheSameNameIsRefused) {
@@ -267,6 +295,10 @@ TEST_F(LinkServerTest, NamesThatAreNoFileNamesAreRefused) {
         EXPECT_TRUE(error->startsWith(QStringLiteral("Ungültiger Link-Name"))) << name;
     }
     EXPECT_FALSE(IsValidApplicationName(QString(61, QLatin1Char('n'))));
+    // The length counts for the name in lower case, as the socket gets it: "Ⱥ" has two bytes in
+    // UTF-8, its lower case "ⱥ" three.
+    EXPECT_TRUE(IsValidApplicationName(QString(20, QChar(0x023A))));
+    EXPECT_FALSE(IsValidApplicationName(QString(30, QChar(0x023A))));
     EXPECT_TRUE(IsValidApplicationName(QStringLiteral("Zeitmessung Halle 2")));
 }
 

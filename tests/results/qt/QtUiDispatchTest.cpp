@@ -1,6 +1,7 @@
 #include "results/qt/QtUiDispatch.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -47,6 +48,26 @@ TEST_F(QtUiDispatchTest, WorkPostedFromAnotherThreadRunsOnTheUiThreadInOrder) {
     ASSERT_TRUE(RunEventsUntil([&] { return ran.size() == 5; }));
     EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_TRUE(allOnUiThread);
+}
+
+// The journal and the export writer post from their threads while the UI thread runs its loop. Each
+// piece of work, and what it holds, is made on the worker and used and freed on the UI thread: the
+// hand-over must order the two threads in a way ThreadSanitizer sees too (its test stage runs this).
+TEST_F(QtUiDispatchTest, WorkPostedWhileTheLoopRunsIsHandedOverCleanly) {
+    QtUiDispatch dispatch;
+    constexpr int kPosts = 2000;
+    std::vector<int> ran;
+    ran.reserve(kPosts);
+    std::thread worker([&] {
+        for (int i = 0; i < kPosts; ++i) {
+            auto value = std::make_shared<int>(i); // freed wherever the work is freed
+            dispatch.Post([&ran, value] { ran.push_back(*value); });
+        }
+    });
+    ASSERT_TRUE(RunEventsUntil([&] { return ran.size() == kPosts; })) << ran.size();
+    worker.join();
+    for (int i = 0; i < kPosts; ++i)
+        ASSERT_EQ(ran[static_cast<std::size_t>(i)], i);
 }
 
 TEST_F(QtUiDispatchTest, WorkStillQueuedWhenTheDispatchGoesIsDropped) {

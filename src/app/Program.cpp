@@ -16,6 +16,9 @@ Program::Program(PlatformPorts ports, PortTable table)
                ResultPorts{ports.Clip, ports.Clock, ports.Messages, questions_, ports.EntryView}, codec_,
                exports_) {
     link_.AttachEngine(engine_);
+    // Every record meant for the export file goes into the journal with what became of it.
+    results_.SetExportObserver(
+        [this](const ExportAttempt& attempt) { JournalExport(attempt, JournaledResultId(attempt.Fields)); });
     // "Meldung NICHT wieder anzeigen !" answered: "Warnungen" shows that both questions are off.
     questions_.TicksChanged = [this](bool check74, bool check76) {
         form_.Check(CheckId::Check74).Value = check74;
@@ -132,8 +135,10 @@ void Program::ComputeSpeed() {
 }
 
 void Program::WriteResults(int mode) {
-    results_.WriteResults(mode);
+    // The result is in the journal before its export record is handed over (and before a question
+    // lets anything else happen).
     JournalResultIfFinished();
+    results_.WriteResults(mode);
     remote_.ItemsChanged(ctx_.Trans);
 }
 

@@ -141,8 +141,8 @@ void DiskRate(const std::string& folder) {
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     std::printf("Disk: %d records written and fdatasync'ed one by one in %.2f s\n", kRecords, seconds);
-    std::printf("  %.0f syncs per second, %.2f ms per sync (%s)\n", kRecords / seconds, 1000.0 * seconds / kRecords,
-                writer.TodayPath().c_str());
+    std::printf("  %.0f syncs per second, %.2f ms per sync (%s)\n", kRecords / seconds,
+                1000.0 * seconds / kRecords, writer.TodayPath().c_str());
 }
 
 void UiCost(const std::string& folder) {
@@ -169,7 +169,8 @@ void UiCost(const std::string& folder) {
                 static_cast<unsigned long long>(writer.Stats().Dropped));
 }
 
-void Burst(const std::string& folder, const char* disk, JournalWriterOptions options, int rate, double seconds) {
+void Burst(const std::string& folder, const char* disk, JournalWriterOptions options, int rate,
+           double seconds) {
     Quiet quiet;
     JournalWriter writer(folder, {quiet, quiet}, std::move(options));
     Engine engine(&writer);
@@ -183,8 +184,8 @@ void Burst(const std::string& folder, const char* disk, JournalWriterOptions opt
                 "syncs; max queue %5zu (%zu KiB), %4zu at the end, drained in %6.1f ms; UI p99 %.2f us\n",
                 disk, rate, seconds, static_cast<unsigned long long>(end.Offered),
                 static_cast<unsigned long long>(end.Written), static_cast<unsigned long long>(end.Dropped),
-                static_cast<unsigned long long>(end.Groups), static_cast<unsigned long long>(end.Syncs), end.MaxDepth,
-                end.MaxBytes >> 10, afterBurst.Depth, drain, s.p99);
+                static_cast<unsigned long long>(end.Groups), static_cast<unsigned long long>(end.Syncs),
+                end.MaxDepth, end.MaxBytes >> 10, afterBurst.Depth, drain, s.p99);
 }
 
 } // namespace

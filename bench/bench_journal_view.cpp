@@ -197,8 +197,8 @@ int main(int argc, char** argv) {
         NoDispatch dispatch;
         NoPartners links;
         ui::Form1 window;
-        Program program(PlatformPorts{devicePort, displayPort, pump, timers, window, desk, desk, window, window,
-                                      window, desk, store, process, dispatch, links},
+        Program program(PlatformPorts{devicePort, displayPort, pump, timers, window, desk, desk, window,
+                                      window, window, desk, store, process, dispatch, links},
                         PortTable::ForThisPlatform());
         window.Attach(program);
         program.SetExportFile(folder, "QRT701-bench.txt");

@@ -70,7 +70,8 @@ public:
             while (!data_.empty() && data_.back() != '\n') {
                 const std::size_t nl = data_.rfind('\n');
                 if (nl != std::string::npos || start_ == 0) {
-                    torn_ = true;
+                    // A new file's byte order mark alone is no line yet.
+                    torn_ = !(nl == std::string::npos && data_ == kUtf8Bom);
                     data_.resize(nl == std::string::npos ? 0 : nl + 1);
                     break;
                 }
@@ -85,7 +86,8 @@ public:
                 continue;
             }
             // data_ ends with '\n': the line before it starts after the previous '\n'.
-            const std::size_t prev = data_.size() >= 2 ? data_.rfind('\n', data_.size() - 2) : std::string::npos;
+            const std::size_t prev =
+                data_.size() >= 2 ? data_.rfind('\n', data_.size() - 2) : std::string::npos;
             if (prev == std::string::npos && start_ > 0) {
                 if (!Fill())
                     return false;
@@ -324,8 +326,8 @@ const JournalRows::Block& JournalRows::Load(std::size_t index) {
     }
     std::string span;
     const int fd = file_ ? file_->Fd() : -1;
-    const bool one = lo < hi && hi - lo <= kOneRead && fd >= 0 &&
-                     ReadAt(fd, lo, static_cast<std::size_t>(hi - lo), span);
+    const bool one =
+        lo < hi && hi - lo <= kOneRead && fd >= 0 && ReadAt(fd, lo, static_cast<std::size_t>(hi - lo), span);
     std::string single;
     block.Records.reserve(last - first);
     for (std::size_t i = first; i < last; ++i) {

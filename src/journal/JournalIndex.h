@@ -60,7 +60,7 @@ struct JournalIndexBatch {
 
     std::vector<JournalRow> Rows;                             // newest first, after the earlier batches'
     std::vector<std::pair<std::string, std::string>> Written; // (result id, export file) found
-    std::size_t SkippedLines = 0;                             // damaged lines so far, a torn last one included
+    std::size_t SkippedLines = 0; // damaged lines so far, a torn last one included
     bool TornTail = false;
     bool Done = false;
     std::string Error; // the file exists but cannot be read

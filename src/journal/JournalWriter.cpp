@@ -160,15 +160,17 @@ void JournalWriter::Record(const JournalEvent& event) {
         wake = waiting_;
     }
     if (report) {
-        options_.ErrorLine("qrt701: journal: the queue is full (" + std::to_string(options_.QueueBytes >> 20) +
+        options_.ErrorLine("qrt701: journal: the queue is full (" +
+                           std::to_string(options_.QueueBytes >> 20) +
                            " MiB); records are dropped until the disk catches up");
         MessageSink& messages = ports_.Messages;
         ports_.Poster.Post([&messages] {
-            messages.ShowMessage("Das Journal kommt mit dem Schreiben nicht nach: seine Warteschlange ist voll."
-                                 "\nEinträge gehen verloren, bis der Datenträger wieder folgt; eine Zeile im "
-                                 "Journal sagt später, wie viele." +
-                                     std::string(kRunsOn),
-                                 "QRT701");
+            messages.ShowMessage(
+                "Das Journal kommt mit dem Schreiben nicht nach: seine Warteschlange ist voll."
+                "\nEinträge gehen verloren, bis der Datenträger wieder folgt; eine Zeile im "
+                "Journal sagt später, wie viele." +
+                    std::string(kRunsOn),
+                "QRT701");
         });
     }
     if (wake) // a busy writer looks at the queue again anyway; waking it costs a system call
@@ -300,7 +302,8 @@ void JournalWriter::Run() {
         lock.lock();
         if (written < group_.size()) {
             // What failed goes back to the head of the queue, before anything that came meanwhile.
-            queue_.insert(queue_.begin(), std::make_move_iterator(group_.begin() + static_cast<long>(written)),
+            queue_.insert(queue_.begin(),
+                          std::make_move_iterator(group_.begin() + static_cast<long>(written)),
                           std::make_move_iterator(group_.end()));
             ++stats_.Failures;
             failing_ = true;
@@ -438,8 +441,8 @@ void JournalWriter::MoveDay(const std::string& from, const std::string& to) {
     if (fs::exists(target, ec) && fs::equivalent(source, target, ec))
         return; // the same folder under another name
     const auto fail = [&](const std::string& reason) {
-        options_.ErrorLine("qrt701: journal: cannot move " + source.string() + " to " + target.string() + ": " +
-                           reason);
+        options_.ErrorLine("qrt701: journal: cannot move " + source.string() + " to " + target.string() +
+                           ": " + reason);
         MessageSink& messages = ports_.Messages;
         ports_.Poster.Post([&messages, text = "Das Journal von heute kann nicht in den neuen Export-Ordner "
                                               "verschoben werden:\n" +

@@ -154,9 +154,9 @@ private:
     std::condition_variable wake_;         // the thread waits for records
     mutable std::condition_variable idle_; // Flush and Snapshot wait for the thread
     std::deque<Item> queue_;
-    std::vector<Item> group_; // being written; read by the thread outside the lock
-    std::size_t groupDone_ = 0; // records at the head of group_ already durable
-    std::size_t bytes_ = 0;   // memory of queue_ and group_
+    std::vector<Item> group_;          // being written; read by the thread outside the lock
+    std::size_t groupDone_ = 0;        // records at the head of group_ already durable
+    std::size_t bytes_ = 0;            // memory of queue_ and group_
     std::uint64_t droppedPending_ = 0; // dropped since the last dropped line
     bool dropSpell_ = false;           // dropping was reported; ends when the queue runs empty
     std::uint64_t offers_ = 0;         // records offered so far, dropped ones included

@@ -31,7 +31,8 @@ void ResultOutput::WriteResults(int mode) {
 
     // The file is read by programs that expect CP1252; a character it cannot hold is written as "?".
     if (!codec_.HasIconv()) {
-        const std::string message = "Die Export-Datei konnte nicht geschrieben werden:\n" + options_.ExportPath +
+        const std::string message = "Die Export-Datei konnte nicht geschrieben werden:\n" +
+                                    options_.ExportPath +
                                     "\nDer Zeichensatz CP1252 ist auf diesem System nicht verfügbar."
                                     "\n\nDas Ergebnis wurde NICHT gespeichert.";
         if (observer_)

@@ -65,15 +65,17 @@ void JournalModel::Load(std::function<JournalSnapshot()> snapshot, bool ignoredO
     endResetModel();
     const std::uint64_t generation = ++generation_;
     cancelled_ = std::make_shared<std::atomic<bool>>(false);
-    worker_ = std::thread([this, generation, ignoredOnly, cancelled = cancelled_, snapshot = std::move(snapshot)] {
-        const JournalSnapshot taken = snapshot();
-        IndexJournal(taken, ignoredOnly, *cancelled, [this, generation](JournalIndexBatch batch) {
-            auto shared = std::make_shared<JournalIndexBatch>(std::move(batch));
-            // Runs on the UI thread; dropped with the model if it goes first (it waits for us).
-            QMetaObject::invokeMethod(
-                this, [this, generation, shared] { Apply(generation, std::move(*shared)); }, Qt::QueuedConnection);
+    worker_ =
+        std::thread([this, generation, ignoredOnly, cancelled = cancelled_, snapshot = std::move(snapshot)] {
+            const JournalSnapshot taken = snapshot();
+            IndexJournal(taken, ignoredOnly, *cancelled, [this, generation](JournalIndexBatch batch) {
+                auto shared = std::make_shared<JournalIndexBatch>(std::move(batch));
+                // Runs on the UI thread; dropped with the model if it goes first (it waits for us).
+                QMetaObject::invokeMethod(
+                    this, [this, generation, shared] { Apply(generation, std::move(*shared)); },
+                    Qt::QueuedConnection);
+            });
         });
-    });
 }
 
 void JournalModel::Apply(std::uint64_t generation, JournalIndexBatch batch) {

@@ -103,7 +103,8 @@ int JournalView::CurrentRow() const {
 
 void JournalView::SelectionChanged() {
     const int row = CurrentRow();
-    recover_->setEnabled(row >= 0 && model_->Rows().Row(static_cast<std::size_t>(row)).Export != RowExport::None);
+    recover_->setEnabled(row >= 0 &&
+                         model_->Rows().Row(static_cast<std::size_t>(row)).Export != RowExport::None);
 }
 
 void JournalView::Recover() {

@@ -249,7 +249,8 @@ TEST_F(ProgramFixture, ARelativeExportFolderIsTheSameForTheExportAndTheJournal) 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!fs::exists(file) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_TRUE(fs::exists(file)) << "written where the export goes, not below the working folder of the moment";
+    EXPECT_TRUE(fs::exists(file))
+        << "written where the export goes, not below the working folder of the moment";
 }
 
 } // namespace

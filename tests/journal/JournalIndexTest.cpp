@@ -3,13 +3,14 @@
 // the pending records come first and never twice; results know whether they are in the export
 // file; and the view's words.
 
+#include "journal/JournalIndex.h"
+
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 
 #include "journal/JournalCsv.h"
 #include "journal/JournalFakes.h"
-#include "journal/JournalIndex.h"
 #include "journal/JournalWords.h"
 
 namespace qrt::journaltest {
@@ -128,8 +129,8 @@ TEST(JournalIndex, AResultKnowsWhetherTheExportFileHoldsIt) {
     oldSaved.Saved = "yes";
     {
         std::ofstream out(path, std::ios::binary);
-        for (const auto& r : {saved, unsaved, failedOnce, exportOf(saved, 10, "written"),
-                              exportOf(failedOnce, 11, "failed")})
+        for (const auto& r :
+             {saved, unsaved, failedOnce, exportOf(saved, 10, "written"), exportOf(failedOnce, 11, "failed")})
             out << FormatJournalLine(r);
         // A line of a file from before the "result" column.
         const std::string line = FormatJournalLine(oldSaved);
@@ -147,7 +148,8 @@ TEST(JournalIndex, AResultKnowsWhetherTheExportFileHoldsIt) {
                 return std::make_pair(read.rows.Row(i).Export, read.rows.WrittenTo(i));
         return std::make_pair(RowExport::None, std::vector<std::string>{});
     };
-    EXPECT_EQ(exportOfRow(saved), std::make_pair(RowExport::Written, std::vector<std::string>{"/data/day.txt"}));
+    EXPECT_EQ(exportOfRow(saved),
+              std::make_pair(RowExport::Written, std::vector<std::string>{"/data/day.txt"}));
     EXPECT_EQ(exportOfRow(unsaved), std::make_pair(RowExport::NotWritten, std::vector<std::string>{}));
     EXPECT_EQ(exportOfRow(failedOnce).first, RowExport::Failed);
     EXPECT_EQ(exportOfRow(oldSaved), std::make_pair(RowExport::Written, std::vector<std::string>{""}));

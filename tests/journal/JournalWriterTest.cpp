@@ -4,12 +4,12 @@
 
 #include <atomic>
 #include <ctime>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "journal/JournalCsv.h"
 #include "journal/JournalFakes.h"
@@ -219,7 +219,8 @@ TEST_F(WriterFixture, ANewFolderTakesTodaysFileAlong) {
     writer.Record(Numbered(2));
     writer.Flush();
     EXPECT_FALSE(fs::exists(JournalPathFor(dir.Sub("a"), today)));
-    EXPECT_EQ(Details(ReadJournalDay(dir.Sub("b"), today, false).Records), (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(Details(ReadJournalDay(dir.Sub("b"), today, false).Records),
+              (std::vector<std::string>{"2", "1"}));
     EXPECT_EQ(writer.TodayPath(), JournalPathFor(dir.Sub("b"), today));
 
     // Back to a folder that has a file of today already: the day's records are appended to it,
@@ -330,7 +331,8 @@ TEST_F(WriterFixture, ASnapshotDoesNotWaitForTheDisk) {
     const JournalSnapshot snapshot = writer.Snapshot(today);
     ASSERT_TRUE(snapshot.Limit);
     EXPECT_EQ(Details(snapshot.Pending), (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(Details(ReadJournalSnapshot(snapshot, false).Records), (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(Details(ReadJournalSnapshot(snapshot, false).Records),
+              (std::vector<std::string>{"0", "1", "2"}));
     gate.unlock();
     writer.Flush();
     EXPECT_EQ(Details(ReadJournalSnapshot(writer.Snapshot(today), false).Records),

@@ -109,7 +109,7 @@ TEST_F(JournalViewFixture, ShowsWhatIsInTheExportFileAndAsksBeforeASecondCopy) {
     StoreDefaults();
     Start("+c05 cd00 -w");
     FinishedRun();
-    Feed({250, 27}); // after the finish: refused
+    Feed({250, 27});    // after the finish: refused
     Click("Command12"); // "&Save"
     SettleSaves();
     ASSERT_TRUE(program->Context().ResultSaved);
@@ -128,7 +128,8 @@ TEST_F(JournalViewFixture, ShowsWhatIsInTheExportFileAndAsksBeforeASecondCopy) {
     const int refused = RowWith({{Column::Detail, QStringLiteral("LS-A 27")}});
     ASSERT_GE(refused, 0);
     EXPECT_EQ(Cell(refused, Column::Reason), QStringLiteral("nicht möglich bei „Endzeit“"));
-    const int started = RowWith({{Column::Event, QStringLiteral("Phase")}, {Column::Detail, QStringLiteral("LS-A 13")}});
+    const int started =
+        RowWith({{Column::Event, QStringLiteral("Phase")}, {Column::Detail, QStringLiteral("LS-A 13")}});
     ASSERT_GE(started, 0);
     EXPECT_EQ(Cell(started, Column::Phase), QStringLiteral("Warten auf Start → Zeitmessung läuft"));
     Screenshot(QStringLiteral("journal-view.png"), journal);
@@ -152,8 +153,9 @@ TEST_F(JournalViewFixture, ShowsWhatIsInTheExportFileAndAsksBeforeASecondCopy) {
     EXPECT_EQ(asked, QStringLiteral("Ergebnis schon in Export-Datei. Nochmal ?"));
     SettleSaves();
     EXPECT_EQ(ExportFile(), saved);
-    EXPECT_TRUE(journal->findChild<QLabel*>(QStringLiteral("JournalNote"))->text().contains(
-        QStringLiteral("nicht übernommen")));
+    EXPECT_TRUE(journal->findChild<QLabel*>(QStringLiteral("JournalNote"))
+                    ->text()
+                    .contains(QStringLiteral("nicht übernommen")));
 }
 
 } // namespace

@@ -31,6 +31,8 @@ public:
 
     // Reads anew: `snapshot` runs on the worker first. Only the ignored impulses, if asked.
     void Load(std::function<JournalSnapshot()> snapshot, bool ignoredOnly);
+    // Stops the worker and waits for it; the rows read so far stay.
+    void Stop();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,7 +46,6 @@ signals:
     void Progress();
 
 private:
-    void Stop();
     void Apply(std::uint64_t generation, JournalIndexBatch batch);
 
     mutable JournalRows rows_; // reading a row fills its cache

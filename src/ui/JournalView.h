@@ -4,6 +4,9 @@
 // export file, and the way to copy a recorded result back into the export file (a result reset
 // before it was saved is not lost). It opens at once: the journal is read on a worker (see
 // JournalModel), never on the UI thread, and the writer is never waited for.
+//
+// Ownership: the program must outlive the reading; the view stops it when the application is
+// about to quit, since the program is gone before the window.
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,7 +1,8 @@
-// Figures of the impulse journal on this machine: records per second written with fdatasync, the
-// UI thread's cost per impulse with the journal off beside on (the engine driven in-process on
-// null ports), and the depth of the writer's queue when impulses arrive at the highest rate the
-// device line can carry.
+// Figures of the impulse journal on this machine: how many syncs per second the disk does, the UI
+// thread's cost per impulse with the journal off beside on (the engine driven in-process on null
+// ports), and a burst at the device line's top rate for 20 s: impulses offered, written and
+// dropped, the groups and syncs that wrote them and the UI thread's p99, on this disk and on a disk
+// that syncs only 235 times a second (each sync held 4.3 ms).
 //
 //     bench_journal [folder]     (default: a new folder in the current directory, removed after)
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/NullPorts.h"
@@ -22,9 +24,9 @@ namespace {
 using namespace qrt;
 using Clock = std::chrono::steady_clock;
 
-// 19200 baud, 10 bits a byte: 1920 bytes per second; the ticks take 20 of them and every impulse
-// is a command byte and a data byte.
-constexpr int kLineImpulsesPerSecond = (19200 / 10 - 20) / 2;
+// 19200 baud, 10 bits a byte: 1920 bytes per second, every impulse a command byte and a data byte:
+// 960 impulses a second when the line carries nothing else.
+constexpr int kLineImpulsesPerSecond = 19200 / 10 / 2;
 
 struct Quiet : UiPoster, MessageSink {
     int posted = 0;
@@ -38,9 +40,13 @@ struct CountingSink : JournalSink {
     void Record(const JournalEvent&) override { ++count; }
 };
 
-JournalWriterOptions Options(std::size_t capacity) {
+// A disk that takes `perSecond` syncs a second.
+JournalWriterOptions SlowDisk(double perSecond) {
     JournalWriterOptions o;
-    o.QueueCapacity = capacity;
+    o.Sync = [perSecond](int fd) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / perSecond));
+        return ::fdatasync(fd);
+    };
     return o;
 }
 
@@ -118,7 +124,7 @@ void PrintStats(const char* label, const Stats& s) {
 void DiskRate(const std::string& folder) {
     Quiet quiet;
     constexpr int kRecords = 1500;
-    JournalWriter writer(folder, {quiet, quiet}, Options(kRecords + 1));
+    JournalWriter writer(folder, {quiet, quiet});
     JournalEvent e;
     e.Kind = JournalKind::Barrier;
     e.Detail = "LS-A 43";
@@ -131,11 +137,11 @@ void DiskRate(const std::string& folder) {
     for (int i = 0; i < kRecords; ++i) {
         e.RunTime = i;
         writer.Record(e);
+        writer.Flush(); // one record, one sync
     }
-    writer.Flush();
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     std::printf("Disk: %d records written and fdatasync'ed one by one in %.2f s\n", kRecords, seconds);
-    std::printf("  %.0f records per second, %.2f ms per record (%s)\n", kRecords / seconds,
+    std::printf("  %.0f syncs per second, %.2f ms per sync (%s)\n", kRecords / seconds,
                 1000.0 * seconds / kRecords, writer.TodayPath().c_str());
 }
 
@@ -163,9 +169,10 @@ void UiCost(const std::string& folder) {
                 static_cast<unsigned long long>(writer.Stats().Dropped));
 }
 
-void QueueDepth(const std::string& folder, int rate, double seconds) {
+void Burst(const std::string& folder, const char* disk, JournalWriterOptions options, int rate,
+           double seconds) {
     Quiet quiet;
-    JournalWriter writer(folder, {quiet, quiet});
+    JournalWriter writer(folder, {quiet, quiet}, std::move(options));
     Engine engine(&writer);
     const Stats s = Summarise(Drive(engine, rate, seconds));
     const auto afterBurst = writer.Stats();
@@ -173,11 +180,12 @@ void QueueDepth(const std::string& folder, int rate, double seconds) {
     writer.Flush();
     const double drain = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     const auto end = writer.Stats();
-    std::printf(
-        "  %4d impulses/s for %.0f s: max queue depth %5zu, depth at the end %5zu, drained in %7.1f ms, "
-        "%llu written, %llu dropped, UI p99 %.2f us\n",
-        rate, seconds, end.MaxDepth, afterBurst.Depth, drain, static_cast<unsigned long long>(end.Written),
-        static_cast<unsigned long long>(end.Dropped), s.p99);
+    std::printf("  %-24s %4d/s for %2.0f s: %6llu offered, %6llu written, %llu dropped; %5llu groups, %5llu "
+                "syncs; max queue %5zu (%zu KiB), %4zu at the end, drained in %6.1f ms; UI p99 %.2f us\n",
+                disk, rate, seconds, static_cast<unsigned long long>(end.Offered),
+                static_cast<unsigned long long>(end.Written), static_cast<unsigned long long>(end.Dropped),
+                static_cast<unsigned long long>(end.Groups), static_cast<unsigned long long>(end.Syncs),
+                end.MaxDepth, end.MaxBytes >> 10, afterBurst.Depth, drain, s.p99);
 }
 
 } // namespace
@@ -199,12 +207,10 @@ int main(int argc, char** argv) {
     }
     DiskRate(folder);
     UiCost(folder);
-    std::printf("Queue depth (the device line carries at most %d impulses/s; one record per impulse here):\n",
+    std::printf("Burst at the line's top rate (%d impulses/s, one record per impulse), group commit:\n",
                 kLineImpulsesPerSecond);
-    QueueDepth(folder, 10, 3.0);
-    QueueDepth(folder, 100, 3.0);
-    QueueDepth(folder, kLineImpulsesPerSecond, 1.0);
-    QueueDepth(folder, kLineImpulsesPerSecond, 3.0);
+    Burst(folder, "this disk", {}, kLineImpulsesPerSecond, 20.0);
+    Burst(folder, "disk of 235 syncs/s", SlowDisk(235), kLineImpulsesPerSecond, 20.0);
     if (remove) {
         std::error_code ec;
         fs::remove_all(folder, ec);

@@ -1,10 +1,15 @@
 // The journal reader takes any file: no crash, every record it accepts can be written again and
-// read back as the same record, and a recorded result always gives an export record.
+// read back as the same record, and a recorded result always gives an export record. The view's
+// index, reading the same file from its end, finds the same records in the opposite order.
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "journal/JournalCsv.h"
+#include "journal/JournalIndex.h"
 #include "journal/JournalReader.h"
 
 namespace {
@@ -26,5 +31,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (qrt::IsResult(record))
             Require(qrt::RecoveredExportRecord(record).has_value());
     }
+
+    const int fd = ::memfd_create("journal", MFD_CLOEXEC);
+    if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size)) {
+        if (fd >= 0)
+            ::close(fd);
+        return 0;
+    }
+    qrt::JournalRows rows;
+    std::atomic<bool> cancelled{false};
+    qrt::IndexJournal(qrt::JournalSnapshot{"/proc/self/fd/" + std::to_string(fd), std::nullopt, {}}, false,
+                      cancelled, [&](qrt::JournalIndexBatch batch) { rows.Apply(std::move(batch)); });
+    ::close(fd);
+    Require(rows.Done());
+    Require(rows.Count() == read.Records.size());
+    Require(rows.SkippedLines() == read.SkippedLines);
+    for (std::size_t i = 0; i < rows.Count(); ++i)
+        Require(rows.Record(i) == read.Records[read.Records.size() - 1 - i]);
     return 0;
 }

@@ -23,6 +23,9 @@ Program::Program(PlatformPorts ports, PortTable table)
                exports_) {
     link_.AttachEngine(engine_);
     engine_.SetJournal(&engineEvents_);
+    // Every record meant for the export file goes into the journal with what became of it.
+    results_.SetExportObserver(
+        [this](const ExportAttempt& attempt) { JournalExport(attempt, JournaledResultId(attempt.Fields)); });
     // "Meldung NICHT wieder anzeigen !" answered: "Warnungen" shows that both questions are off.
     questions_.TicksChanged = [this](bool check74, bool check76) {
         form_.Check(CheckId::Check74).Value = check74;
@@ -129,6 +132,7 @@ void Program::PublishResultIfChanged(FeedResultKind kind) {
         last->SpeedShown == r.SpeedShown && last->PointsShown == r.PointsShown && last->Kind == r.Kind)
         return;
     r.Time = FormatJournalTime(LocalJournalTime(std::chrono::system_clock::now()));
+    r.RecordId = JournaledResultId(r.Fields); // the journal's record of this result, when one is kept
     feed_.PublishResult(r);
 }
 
@@ -185,8 +189,10 @@ void Program::ComputeSpeed() {
 }
 
 void Program::WriteResults(int mode) {
-    results_.WriteResults(mode);
+    // The result is in the journal before its export record is handed over (and before a question
+    // lets anything else happen).
     JournalResultIfFinished();
+    results_.WriteResults(mode);
     PublishResultIfChanged(FeedResultKind::Updated);
     remote_.ItemsChanged(ctx_.Trans);
 }

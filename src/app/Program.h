@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Controls.h"
 #include "app/FormState.h"
@@ -199,7 +200,7 @@ public:
     void InitSounds(std::string soundFolder, std::vector<std::string> soundFiles);
     // The export folder and the dated file name of the start.
     void SetExportFile(const std::string& folder, const std::string& fileName) {
-        results_.SetExportFile(folder, fileName);
+        ChangeExportFile(folder, fileName);
     }
     // The program's one CP1252 converter (display modules, stored sound names, export records).
     Cp1252Codec& Codec() { return codec_; }
@@ -218,15 +219,26 @@ public:
     const RemoteLinks& Remote() const { return remote_; }
 
     // --- Impulse journal ------------------------------------------------------------------------
-    // Starts the journal in the export folder (when the setting does not switch it off).
-    void StartJournal(bool enabled);
+    // Starts the journal in the export folder (when the setting does not switch it off); the
+    // options are the writer's (tests put a slow disk there).
+    void StartJournal(bool enabled, JournalWriterOptions options = {});
     // Today's journal file; empty while there is none.
     std::string JournalPath() const { return journal_ ? journal_->TodayPath() : std::string(); }
-    // Today's records for the journal view, newest first (only the ignored impulses, if asked).
+    // Today's file and the records not yet durable in it, for the journal view's worker: the one
+    // call here that may come from any thread (it never waits for the disk). Empty without a journal.
+    JournalSnapshot JournalSnapshotToday() const;
+    // Today's records, newest first (only the ignored impulses, if asked), read at once from the
+    // file and the writer's queue without waiting for the writer. Reads the whole file on the
+    // calling thread: the view reads through JournalSnapshotToday on a worker instead.
     JournalReadResult JournalToday(bool ignoredOnly) const;
     // A recorded result copied back into the export file (as a new record, stamped with the time
-    // it was recorded); false when the record holds no result or no journal is kept.
-    bool RecoverResult(const JournalRecord& record);
+    // it was recorded). `writtenTo`: the export files the journal says already hold it ("" for one
+    // not named); when the export file is one of them, the operator is asked first. The write is
+    // journaled like every export write; `done` runs with its outcome (on the UI thread). False when
+    // nothing is written: no result in the record, no journal kept, or the answer was NEIN.
+    // May re-enter (the question).
+    bool RecoverResult(const JournalRecord& record, const std::vector<std::string>& writtenTo = {},
+                       std::function<void(const AppendOutcome&)> done = {});
 
     // --- Panels over the run panel: extended settings, sounds, quick help -------------------------
     // (definitions in ProgramPanels.cpp and ProgramSounds.cpp)
@@ -318,7 +330,14 @@ private:
     void ShowForm();
     void PublishRefresh(std::string_view status);
     void PublishResultIfChanged(FeedResultKind kind);
+    // The one way the export file changes (start-up, the stored folder, "..."): the result output
+    // takes folder and name, a relative folder made absolute, and the journal follows the folder.
+    void ChangeExportFile(const std::string& folder, const std::string& fileName);
     void JournalResultIfFinished();
+    // A record meant for the export file and its outcome, into the journal.
+    void JournalExport(const ExportAttempt& attempt, const std::string& resultId);
+    // The record id of the latest result recorded with these fields; empty when none is known.
+    std::string JournaledResultId(const ResultFields& fields) const;
     void ShowIndicatorsIfChanged();
     void AfterSpeedChange();
     void PointsButton(int index);
@@ -365,6 +384,11 @@ private:
     ResultOutput results_;
     RemoteLinks remote_{ctx_, ports_.Links, *this};
     std::unique_ptr<JournalWriter> journal_;
+    struct JournaledResult {
+        std::string Id;
+        ResultFields Fields;
+    };
+    std::vector<JournaledResult> journaledResults_; // the last few, newest last
     TimeDisplay lastTime_;
     ModulePreview lastPreview_;
     Indicators shownIndicators_;

@@ -1,6 +1,8 @@
 // The reactions of the main window's controls: what a click on a box, a list, an option or a
 // button does, with the focus it leaves behind.
 
+#include <filesystem>
+
 #include "app/Program.h"
 #include "config/ControlLists.h"
 #include "display/ModuleContent.h"
@@ -438,8 +440,10 @@ void Program::ChooseExportFile() {
         return;
     const auto chosen =
         ports_.View.ChooseExportFile(resultOptions_.ExportFolder, resultOptions_.ExportFileName);
-    if (chosen && !chosen->empty() && !ending_)
-        results_.ApplyChosenExportFile(*chosen);
+    if (chosen && !chosen->empty() && !ending_) {
+        const std::filesystem::path path(*chosen);
+        ChangeExportFile(path.parent_path().string(), path.filename().string());
+    }
 }
 
 // --- Values set by the start-up -------------------------------------------------------------------
@@ -453,7 +457,23 @@ void Program::SetRemoteNames(const RemoteLinkNames& names) {
 }
 
 void Program::SetExportFolder(const std::string& folder) {
-    results_.SetExportFolder(folder);
+    ChangeExportFile(folder, resultOptions_.ExportFileName);
+}
+
+void Program::ChangeExportFile(const std::string& folder, const std::string& fileName) {
+    // A relative folder (from a settings file) is taken from where the program started, once, so
+    // the export and the journal never part when the working folder changes.
+    std::error_code ec;
+    std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
+    if (where.is_relative()) {
+        const std::filesystem::path absolute = std::filesystem::absolute(where, ec);
+        if (!ec)
+            where = absolute.lexically_normal();
+    }
+    std::string resolved = where.string();
+    if (resolved.size() > 1 && resolved.back() == '/')
+        resolved.pop_back(); // "a/b/." normalises to "a/b/"
+    results_.SetExportFile(resolved, fileName);
     if (journal_)
         journal_->SetFolder(resultOptions_.ExportFolder);
 }

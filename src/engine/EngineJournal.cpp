@@ -134,7 +134,7 @@ void EngineJournal::StateChanged(RunState from, std::string_view cause) {
     if (!On())
         return;
     if (journaled_ != from)
-        RecordState(journaled_, from, kOutsideCause);
+        RecordState(journaled_, from, kOutsideCause, ctx_.RunTime);
     Take();
     const RunState to = ctx_.RunState;
     journaled_ = to;
@@ -142,28 +142,29 @@ void EngineJournal::StateChanged(RunState from, std::string_view cause) {
         return;
     if (cause.empty() && scope_ != nullptr) {
         for (std::size_t i = 0; i < scope_->count_; ++i) {
-            if ((scope_->entries_[i].Slots & scope_->active_) != 0) {
-                const std::string detail = DetailOf(scope_->entries_[i]);
-                RecordState(from, to, detail);
+            const Entry& e = scope_->entries_[i];
+            if ((e.Slots & scope_->active_) != 0) {
+                // The change carries the time of the impulse that caused it, as the impulse's record.
+                RecordState(from, to, DetailOf(e), e.RunTime);
                 return;
             }
         }
     }
-    RecordState(from, to, cause);
+    RecordState(from, to, cause, ctx_.RunTime);
 }
 
 void EngineJournal::SyncState() {
     if (On() && journaled_ != ctx_.RunState) {
-        RecordState(journaled_, ctx_.RunState, kOutsideCause);
+        RecordState(journaled_, ctx_.RunState, kOutsideCause, ctx_.RunTime);
         journaled_ = ctx_.RunState;
     }
 }
 
-void EngineJournal::RecordState(RunState from, RunState to, std::string_view cause) {
+void EngineJournal::RecordState(RunState from, RunState to, std::string_view cause, std::int32_t runTime) {
     JournalEvent ev;
     ev.Kind = JournalKind::State;
     ev.Detail = cause;
-    ev.RunTime = ctx_.RunTime;
+    ev.RunTime = runTime;
     ev.Before = from;
     ev.After = to;
     sink_->Record(ev);
@@ -272,9 +273,8 @@ void EngineJournal::Result(std::span<const std::string> fields, bool saved) {
         return;
     SyncState();
     std::vector<std::string> key(fields.begin(), fields.end());
-    key.emplace_back(saved ? "1" : "0");
     if (key == lastResult_)
-        return; // the same result again (speed and result updates both write it)
+        return; // the same result again (speed and result updates, and a save, all write it)
     lastResult_ = key;
     JournalEvent ev;
     ev.Kind = JournalKind::Result;
@@ -283,6 +283,15 @@ void EngineJournal::Result(std::span<const std::string> fields, bool saved) {
     ev.Fields.assign(fields.begin(), fields.end());
     ev.Saved = saved;
     sink_->Record(ev);
+}
+
+void EngineJournal::Note(JournalEvent event) {
+    if (!On())
+        return;
+    SyncState();
+    event.RunTime = ctx_.RunTime;
+    event.Before = event.After = ctx_.RunState;
+    sink_->Record(event);
 }
 
 void EngineJournal::Link(bool found, std::string_view detail) {

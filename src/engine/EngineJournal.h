@@ -110,8 +110,12 @@ public:
     // The link lost (`found` false) or back; written when the rule changes the run phase.
     Entry LinkEntry(bool found, std::string_view text) const;
 
+    // A result; the same fields again are not recorded again (a result is one record, whose time
+    // names it), whatever `saved` says by then.
     void Result(std::span<const std::string> fields, bool saved);
     void Link(bool found, std::string_view detail);
+    // An event of the program's own, stamped with the run time and phase now.
+    void Note(JournalEvent event);
     // A new run begins: the next result is recorded even when it equals the last one.
     void ForgetResult() { lastResult_.clear(); }
 
@@ -119,14 +123,15 @@ private:
     void Emit(const Entry& entry, JournalOutcome outcome, JournalReason reason);
     std::string DetailOf(const Entry& entry) const;
     void Close(Scope& scope);
-    void RecordState(RunState from, RunState to, std::string_view cause);
+    // `runTime`: the time of the impulse or command that caused the change.
+    void RecordState(RunState from, RunState to, std::string_view cause, std::int32_t runTime);
 
     RunContext& ctx_;
     JournalSink* sink_ = nullptr;
     Scope* scope_ = nullptr;
     RunState journaled_ = RunState::Sfc; // RunState as the journal last recorded it
     PendingBarriers pending_;
-    std::vector<std::string> lastResult_; // fields then the saved flag, to skip repeats
+    std::vector<std::string> lastResult_; // the fields of the last result, to skip repeats
 };
 
 } // namespace qrt

@@ -28,6 +28,8 @@ std::string_view JournalKindText(JournalKind kind) {
         return "link found";
     case JournalKind::Dropped:
         return "dropped";
+    case JournalKind::Export:
+        return "export";
     }
     return "?";
 }
@@ -38,6 +40,10 @@ std::string_view JournalOutcomeText(JournalOutcome outcome) {
         return "taken";
     case JournalOutcome::Ignored:
         return "ignored";
+    case JournalOutcome::Written:
+        return "written";
+    case JournalOutcome::Failed:
+        return "failed";
     case JournalOutcome::None:
         break;
     }

@@ -26,9 +26,16 @@ enum class JournalKind : std::uint8_t {
     LinkLost,    // the device link was lost
     LinkFound,   // the device link was found, or came back
     Dropped,     // written by the journal itself: records lost to a full queue
+    Export,      // a record written to the export file, or a write that failed
 };
 
-enum class JournalOutcome : std::uint8_t { None, Taken, Ignored };
+enum class JournalOutcome : std::uint8_t {
+    None,
+    Taken,
+    Ignored,
+    Written, // Export: the record is in the export file
+    Failed,  // Export: it is not; the reason says why
+};
 
 // Why an impulse or a command was ignored. When the roles of one barrier impulse were ignored for
 // different reasons, the first in this order names the impulse's reason.
@@ -67,8 +74,10 @@ struct JournalEvent {
     RunState After = RunState::Sfc;
     JournalOutcome Outcome = JournalOutcome::None;
     JournalReason Reason = JournalReason::None;
-    std::vector<std::string> Fields; // Result: the fields of the export record, in their order
-    bool Saved = false;              // Result: written to the export file
+    std::vector<std::string> Fields; // Result and Export: the fields of the export record, in their order
+    bool Saved = false;              // Result: written to the export file when it was recorded
+    std::string ReasonText;          // Export: why the write failed, in the message's words
+    std::string ResultId;            // Export: the record id (time) of the result record it wrote
 };
 
 std::string_view JournalKindText(JournalKind kind);

@@ -69,6 +69,8 @@ public:
     void JournalResult(std::span<const std::string> fields, bool saved);
     // The device link lost or found (port lost, reopened, device found by the search).
     void JournalLink(bool found, std::string_view detail) { journal_.Link(found, detail); }
+    // An event of the program's own (a write to the export file), with the run time and phase now.
+    void JournalNote(JournalEvent event) { journal_.Note(std::move(event)); }
 
     // --- Device bytes -------------------------------------------------------------------
     void HandleDeviceByte(std::uint8_t byte);

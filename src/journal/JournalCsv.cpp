@@ -184,6 +184,8 @@ std::string FormatJournalLine(const JournalRecord& r) {
         line += ';';
         AppendField(line, f);
     }
+    line += ';';
+    AppendField(line, r.Result);
     const std::uint32_t crc = Crc32(line);
     line += ';';
     line += CheckText(crc);
@@ -200,7 +202,7 @@ std::optional<JournalRecord> ParseJournalLine(std::string_view line) {
     if (line.substr(lastSeparator + 1) != CheckText(Crc32(line.substr(0, lastSeparator))))
         return std::nullopt;
     const auto fields = SplitFields(line);
-    if (!fields || fields->size() != kJournalColumnCount)
+    if (!fields || fields->size() < kJournalFirstColumnCount)
         return std::nullopt;
     const auto& f = *fields;
     if (!ParseJournalTime(f[0]))
@@ -217,7 +219,15 @@ std::optional<JournalRecord> ParseJournalLine(std::string_view line) {
     r.Saved = f[8];
     for (std::size_t i = 0; i < r.Fields.size(); ++i)
         r.Fields[i] = f[9 + i];
+    if (f.size() >= kJournalColumnCount)
+        r.Result = f[9 + r.Fields.size()];
     return r;
+}
+
+bool IsJournalHeader(std::string_view line) {
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line.substr(0, kJournalHeaderStart.size()) == kJournalHeaderStart;
 }
 
 } // namespace qrt

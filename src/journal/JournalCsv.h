@@ -24,9 +24,12 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // The whole line, with its check column and CR LF.
 std::string FormatJournalLine(const JournalRecord& record);
-// A line without its line end (a trailing CR is allowed). Nothing when the line is damaged: wrong
-// number of columns, broken quoting, a failed check or an unreadable time stamp.
+// A line without its line end (a trailing CR is allowed). Nothing when the line is damaged: too few
+// columns, broken quoting, a failed check or an unreadable time stamp. Lines of files written before
+// the "result" column are read too; columns after the known ones are skipped.
 std::optional<JournalRecord> ParseJournalLine(std::string_view line);
+// A header line (of this or an earlier layout), without its line end.
+bool IsJournalHeader(std::string_view line);
 
 std::uint32_t Crc32(std::string_view bytes);
 // Valid UTF-8: every broken sequence replaced by U+FFFD.

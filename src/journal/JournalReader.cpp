@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 #include "journal/JournalCsv.h"
@@ -27,7 +28,7 @@ JournalReadResult ParseJournalText(std::string_view text) {
         text.remove_prefix(end + 1);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (line.empty() || line == kJournalHeader)
+        if (line.empty() || IsJournalHeader(line))
             continue;
         if (auto record = ParseJournalLine(line))
             out.Records.push_back(std::move(*record));
@@ -66,6 +67,72 @@ JournalReadResult ReadJournalFile(const std::string& path) {
     return ParseJournalText(text);
 }
 
+std::size_t PendingAlreadyInFile(const std::vector<JournalRecord>& fileRecords,
+                                 const std::vector<JournalRecord>& pending) {
+    // The file can only end in a run of the pending records that starts with the first of them.
+    const std::size_t n = fileRecords.size();
+    const std::size_t most = std::min(n, pending.size());
+    for (std::size_t k = most; k > 0; --k) {
+        if (!(fileRecords[n - k] == pending[0]))
+            continue;
+        bool all = true;
+        for (std::size_t i = 1; i < k && all; ++i)
+            all = fileRecords[n - k + i] == pending[i];
+        if (all)
+            return k;
+    }
+    return 0;
+}
+
+JournalReadResult ReadJournalSnapshot(const JournalSnapshot& snapshot, bool ignoredOnly) {
+    JournalReadResult out;
+    const int fd = ::open(snapshot.Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0 && errno != ENOENT) {
+        out.Error = std::strerror(errno);
+        return out;
+    }
+    if (fd >= 0) {
+        std::string text;
+        char buf[65536];
+        for (;;) {
+            std::size_t want = sizeof buf;
+            if (snapshot.Limit)
+                want = static_cast<std::size_t>(std::min<std::uint64_t>(want, *snapshot.Limit - text.size()));
+            if (want == 0)
+                break;
+            const ssize_t n = ::read(fd, buf, want);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                out.Error = std::strerror(errno);
+                ::close(fd);
+                return out;
+            }
+            if (n == 0)
+                break;
+            text.append(buf, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        out = ParseJournalText(text);
+    } else {
+        out.Missing = snapshot.Pending.empty();
+    }
+    // Records of a normalised line compare equal to those read back from the file.
+    std::vector<JournalRecord> pending;
+    pending.reserve(snapshot.Pending.size());
+    for (const JournalRecord& r : snapshot.Pending) {
+        const std::string line = FormatJournalLine(r);
+        if (auto back = ParseJournalLine(std::string_view(line).substr(0, line.size() - 2)))
+            pending.push_back(std::move(*back));
+    }
+    const std::size_t skip = snapshot.Limit ? 0 : PendingAlreadyInFile(out.Records, pending);
+    out.Records.insert(out.Records.end(), std::make_move_iterator(pending.begin() + static_cast<long>(skip)),
+                       std::make_move_iterator(pending.end()));
+    if (ignoredOnly)
+        std::erase_if(out.Records, [](const JournalRecord& r) { return !IsIgnored(r); });
+    return out;
+}
+
 JournalReadResult ReadJournalDay(std::string_view folder, const JournalTime& day, bool ignoredOnly) {
     JournalReadResult out = ReadJournalFile(JournalPathFor(folder, day));
     if (ignoredOnly)
@@ -80,6 +147,32 @@ bool IsIgnored(const JournalRecord& record) {
 
 bool IsResult(const JournalRecord& record) {
     return record.Event == JournalKindText(JournalKind::Result);
+}
+
+bool IsExport(const JournalRecord& record) {
+    return record.Event == JournalKindText(JournalKind::Export);
+}
+
+void ExportLedger::Add(const JournalRecord& record) {
+    if (!IsExport(record) || record.Result.empty())
+        return;
+    Entry& e = entries_[record.Result];
+    if (record.Outcome == kOutcomeWritten) {
+        if (std::find(e.WrittenTo.begin(), e.WrittenTo.end(), record.Detail) == e.WrittenTo.end())
+            e.WrittenTo.push_back(record.Detail);
+    } else if (record.Outcome == kOutcomeFailed) {
+        e.Failed = true;
+    }
+}
+
+ExportLedger::Entry ExportLedger::For(const JournalRecord& result) const {
+    const auto it = entries_.find(RecordId(result));
+    if (it != entries_.end())
+        return it->second;
+    Entry e;
+    if (result.Saved == kSavedYes)
+        e.WrittenTo.emplace_back();
+    return e;
 }
 
 std::optional<ResultFields> RecoveredFields(const JournalRecord& record) {

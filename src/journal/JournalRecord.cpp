@@ -88,12 +88,14 @@ JournalRecord RecordFromEvent(const JournalEvent& event, const JournalTime& at) 
     r.StateBefore = RunStateCode(event.Before);
     r.StateAfter = RunStateCode(event.After);
     r.Outcome = JournalOutcomeText(event.Outcome);
-    r.Reason = JournalReasonText(event.Reason, event.Before);
-    if (event.Kind == JournalKind::Result) {
+    r.Reason = event.ReasonText.empty() ? JournalReasonText(event.Reason, event.Before) : event.ReasonText;
+    if (event.Kind == JournalKind::Result)
         r.Saved = event.Saved ? kSavedYes : kSavedNo;
+    if (event.Kind == JournalKind::Export)
+        r.Result = event.ResultId;
+    if (event.Kind == JournalKind::Result || event.Kind == JournalKind::Export)
         for (std::size_t i = 0; i < r.Fields.size() && i < event.Fields.size(); ++i)
             r.Fields[i] = event.Fields[i];
-    }
     return r;
 }
 

@@ -46,24 +46,39 @@ struct JournalRecord {
     std::string StateAfter;
     std::string Outcome;   // "taken", "ignored" or empty
     std::string Reason;    // why it was ignored: "lock time", "refused in state fin", ...
-    std::string Saved;     // results: "yes" when written to the export file, else "no"
-    ResultFields Fields{}; // results: splits 1..9, end time, speed, points, text
+    std::string Saved;     // results: "yes" when in the export file as it was recorded, else "no"
+    ResultFields Fields{}; // results and export records: splits 1..9, end time, speed, points, text
+    std::string Result;    // export records: the record id of the result they wrote (may be empty)
     bool operator==(const JournalRecord&) const = default;
 };
 
-// The columns of the file, in order; the last one holds the check of the line.
-inline constexpr std::size_t kJournalColumnCount = 9 + kResultFieldCount + 1;
+// A record's id is its time stamp: the writer keeps those of result records unique, so a result
+// is named by it (export records refer to it in their "result" column).
+inline const std::string& RecordId(const JournalRecord& record) {
+    return record.Time;
+}
+
+// The columns of the file, in order; the last one holds the check of the line. Files written
+// before the "result" column have one column less; a reader takes both, and ignores columns it
+// does not know between the known ones and the check.
+inline constexpr std::size_t kJournalColumnCount = 9 + kResultFieldCount + 2;
+inline constexpr std::size_t kJournalFirstColumnCount = kJournalColumnCount - 1;
 inline constexpr std::string_view kJournalHeader =
     "time;run time;event;detail;state before;state after;outcome;reason;saved;"
     "split 1;split 2;split 3;split 4;split 5;split 6;split 7;split 8;split 9;"
-    "end time;speed;points;text;check";
+    "end time;speed;points;text;result;check";
+// How every header line begins, the first one's and the present one's.
+inline constexpr std::string_view kJournalHeaderStart = "time;run time;event;";
 
 inline constexpr std::string_view kOutcomeIgnored = "ignored";
+inline constexpr std::string_view kOutcomeWritten = "written";
+inline constexpr std::string_view kOutcomeFailed = "failed";
 inline constexpr std::string_view kSavedYes = "yes";
 inline constexpr std::string_view kSavedNo = "no";
 
 // The record of an engine event at a local time. A Dropped event (the journal's own line after a
-// full queue) carries the number of dropped records as its detail and no run time or phase.
+// full queue) carries the number of dropped records as its detail and no run time or phase. An
+// Export event carries the export file as its detail, the written fields and the id of the result.
 JournalRecord RecordFromEvent(const JournalEvent& event, const JournalTime& at);
 
 } // namespace qrt

@@ -31,21 +31,25 @@ void ResultOutput::WriteResults(int mode) {
 
     // The file is read by programs that expect CP1252; a character it cannot hold is written as "?".
     if (!codec_.HasIconv()) {
-        ports_.Messages.ShowMessage("Die Export-Datei konnte nicht geschrieben werden:\n" +
-                                        options_.ExportPath +
-                                        "\nDer Zeichensatz CP1252 ist auf diesem System nicht verfügbar."
-                                        "\n\nDas Ergebnis wurde NICHT gespeichert.",
-                                    kResultMessageTitle);
+        const std::string message = "Die Export-Datei konnte nicht geschrieben werden:\n" +
+                                    options_.ExportPath +
+                                    "\nDer Zeichensatz CP1252 ist auf diesem System nicht verfügbar."
+                                    "\n\nDas Ergebnis wurde NICHT gespeichert.";
+        if (observer_)
+            observer_(ExportAttempt{options_.ExportPath, fields, false, message});
+        ports_.Messages.ShowMessage(message, kResultMessageTitle);
         return;
     }
     ExportJob job{options_.ExportPath, codec_.EncodeToString(kExportHeader),
                   codec_.EncodeToString(BuildExportRecord(fields, ports_.Clock.Now()))};
     // Written on the writer's thread; ResultSaved follows only once the record is on the disk, so
     // a reset question in the meantime finds the result unsaved.
-    writer_.Append(std::move(job),
-                   [this, fields, stateAsked, generation, text1 = ctx_.Text1](const AppendOutcome& outcome) {
-                       RecordDone(outcome, fields, stateAsked, generation, text1);
-                   });
+    writer_.Append(std::move(job), [this, fields, stateAsked, generation, text1 = ctx_.Text1,
+                                    path = options_.ExportPath](const AppendOutcome& outcome) {
+        if (observer_)
+            observer_(ExportAttempt{path, fields, outcome.Written, outcome.Message});
+        RecordDone(outcome, fields, stateAsked, generation, text1);
+    });
 }
 
 void ResultOutput::RecordDone(const AppendOutcome& outcome, const ResultFields& fields, RunState stateAsked,

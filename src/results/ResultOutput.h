@@ -9,6 +9,7 @@
 // WriteResults and CheckUnsavedWarnings may re-enter the event loop (question, message box).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,14 @@ struct ResultPorts {
 
 // Title of the message boxes of the result output.
 inline constexpr std::string_view kResultMessageTitle = "QRT701";
+
+// What became of one record meant for the export file: written, or why not.
+struct ExportAttempt {
+    std::string Path;
+    ResultFields Fields;
+    bool Written = false;
+    std::string Message; // the message the operator is shown when it is not written
+};
 
 class ResultOutput {
 public:
@@ -67,6 +76,12 @@ public:
     // The export folder read from the settings; the path follows it.
     void SetExportFolder(const std::string& folder);
 
+    // Told of every record meant for the export file and what became of it (the impulse journal
+    // keeps them), on the UI thread, before the message of a failed write.
+    void SetExportObserver(std::function<void(const ExportAttempt&)> observer) {
+        observer_ = std::move(observer);
+    }
+
 private:
     // The writer is done with a record (on the UI thread).
     void RecordDone(const AppendOutcome& outcome, const ResultFields& fields, RunState stateAsked,
@@ -78,6 +93,7 @@ private:
     ResultPorts ports_;
     Cp1252Codec& codec_;
     ExportWriter& writer_;
+    std::function<void(const ExportAttempt&)> observer_;
 };
 
 } // namespace qrt

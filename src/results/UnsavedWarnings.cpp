@@ -36,6 +36,8 @@ std::string_view QuestionText(int kind) {
         return "'Reset' ohne 'Save' ?";
     case kTextQuestion:
         return "'Save' ohne 'Eingabetext' ?";
+    case kRecoverQuestion:
+        return "Ergebnis schon in Export-Datei. Nochmal ?";
     default:
         return {};
     }
@@ -55,8 +57,7 @@ void ClickCheck74(WarningState& warnings, bool ticked) {
 }
 
 bool CheckUnsavedWarnings(RunContext& ctx, WarningState& warnings, WarningPanel& panel, int kind) {
-    const std::string_view question = QuestionText(kind);
-    if (question.empty())
+    if (kind != kResetQuestion && kind != kTextQuestion)
         return false;
     if (warnings.NoWarnings || (kind == kResetQuestion && warnings.ResetWarningOff) ||
         (kind == kTextQuestion && warnings.TextWarningOff))
@@ -81,6 +82,17 @@ bool CheckUnsavedWarnings(RunContext& ctx, WarningState& warnings, WarningPanel&
         }
     }
     return yes;
+}
+
+bool AskQuestion(RunContext& ctx, WarningState& warnings, WarningPanel& panel, int kind) {
+    if (QuestionText(kind).empty() || warnings.QuestionShown || ctx.QuestionOpen)
+        return false;
+    std::string code;
+    {
+        QuestionScope scope(ctx, warnings);
+        code = panel.Ask(kind);
+    }
+    return code.size() == 2 && code[0] == 'j';
 }
 
 } // namespace qrt

@@ -11,6 +11,8 @@ namespace qrt {
 
 inline constexpr int kResetQuestion = 1; // "'Reset' ohne 'Save' ?"
 inline constexpr int kTextQuestion = 2;  // "'Save' ohne 'Eingabetext' ?"
+// Asked before a result from the journal goes into an export file that already holds it.
+inline constexpr int kRecoverQuestion = 3; // "Ergebnis schon in Export-Datei. Nochmal ?"
 
 // Program-wide, none of it stored with the settings. The defaults are the state after start-up,
 // where the control initialisation ticks Check74.
@@ -39,5 +41,10 @@ void ClickCheck74(WarningState& warnings, bool ticked);
 // asking; so is the text question while QuestionOpen is set by someone else. (The reset sets
 // QuestionOpen itself before it asks for kind 1.) May re-enter.
 bool CheckUnsavedWarnings(RunContext& ctx, WarningState& warnings, WarningPanel& panel, int kind);
+
+// Asks a question that no switch turns off (kRecoverQuestion) and tells whether it was answered
+// "JA"; the tick of Check76 changes nothing here. Never nested: while another question is on screen
+// it is refused (false) without asking. May re-enter.
+bool AskQuestion(RunContext& ctx, WarningState& warnings, WarningPanel& panel, int kind);
 
 } // namespace qrt

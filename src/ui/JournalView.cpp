@@ -1,60 +1,43 @@
 #include "ui/JournalView.h"
 
+#include <algorithm>
+
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "ui/UiStyle.h"
 
 namespace qrt::ui {
 
-namespace {
-
-QString StateChange(const JournalRecord& r) {
-    if (r.StateBefore.empty() && r.StateAfter.empty())
-        return {};
-    if (r.StateBefore == r.StateAfter)
-        return Q(r.StateAfter);
-    return Q(r.StateBefore) + QStringLiteral(" → ") + Q(r.StateAfter);
-}
-
-QString RunTimeText(const std::string& hundredths) {
-    if (hundredths.empty())
-        return {};
-    bool ok = false;
-    const long long t = QString::fromStdString(hundredths).toLongLong(&ok);
-    if (!ok)
-        return Q(hundredths);
-    const long long a = t < 0 ? -t : t;
-    return QStringLiteral("%1%2.%3")
-        .arg(t < 0 ? QStringLiteral("-") : QString())
-        .arg(a / 100)
-        .arg(a % 100, 2, 10, QLatin1Char('0'));
-}
-
-} // namespace
-
 JournalView::JournalView(Program& program, QWidget* parent) : QDialog(parent), program_(program) {
     setObjectName(QStringLiteral("JournalView"));
     setWindowTitle(QStringLiteral("Journal der Impulse"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(900, 480);
+    resize(1100, 520);
     auto* layout = new QVBoxLayout(this);
 
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("JournalNote"));
+    note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(note_);
 
-    table_ = new QTableWidget(0, 8, this);
+    model_ = new JournalModel(this);
+    table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("JournalTable"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("Zeit"), QStringLiteral("Laufzeit"),
-                                       QStringLiteral("Ereignis"), QStringLiteral("Einzelheit"),
-                                       QStringLiteral("Phase"), QStringLiteral("Angenommen"),
-                                       QStringLiteral("Grund"), QStringLiteral("Gespeichert")});
+    table_->setModel(model_);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setWordWrap(false);
     table_->verticalHeader()->hide();
+    // Rows of one height: the table never measures the rows it does not show.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
+    // Columns fit the rows in sight, not a thousand rows read for it.
+    table_->horizontalHeader()->setResizeContentsPrecision(0);
     layout->addWidget(table_);
 
     auto* buttons = new QHBoxLayout;
@@ -77,45 +60,76 @@ JournalView::JournalView(Program& program, QWidget* parent) : QDialog(parent), p
     connect(reload, &QPushButton::clicked, this, &JournalView::Reload);
     connect(recover_, &QPushButton::clicked, this, &JournalView::Recover);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    connect(table_, &QTableWidget::itemSelectionChanged, this, &JournalView::SelectionChanged);
+    connect(model_, &JournalModel::Progress, this, &JournalView::Progress);
+    // The program goes before the window: its worker must not ask the program for anything then.
+    connect(qApp, &QCoreApplication::aboutToQuit, model_, &JournalModel::Stop);
+    connect(model_, &QAbstractItemModel::modelReset, this, &JournalView::SelectionChanged);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &JournalView::SelectionChanged);
     Reload();
 }
 
 void JournalView::Reload() {
-    const JournalReadResult read = program_.JournalToday(ignoredOnly_->isChecked());
-    records_ = read.Records;
-    table_->setRowCount(static_cast<int>(records_.size()));
-    for (int row = 0; row < static_cast<int>(records_.size()); ++row) {
-        const JournalRecord& r = records_[static_cast<std::size_t>(row)];
-        const QString cells[] = {Q(r.Time),      RunTimeText(r.RunTime), Q(r.Event),  Q(r.Detail),
-                                 StateChange(r), Q(r.Outcome),           Q(r.Reason), Q(r.Saved)};
-        for (int column = 0; column < 8; ++column)
-            table_->setItem(row, column, new QTableWidgetItem(cells[column]));
+    sized_ = false;
+    Program* program = &program_;
+    model_->Load([program] { return program->JournalSnapshotToday(); }, ignoredOnly_->isChecked());
+    Progress();
+}
+
+void JournalView::Progress() {
+    JournalRows& rows = model_->Rows();
+    if (!sized_ && rows.Count() > 0) {
+        sized_ = true;
+        table_->resizeColumnsToContents();
+        // A long path or reason is cut rather than pushing the other columns out of sight.
+        const int widest = table_->fontMetrics().averageCharWidth() * 36;
+        for (int column = 0; column < model_->columnCount(); ++column)
+            table_->setColumnWidth(column, std::min(table_->columnWidth(column), widest));
     }
-    table_->resizeColumnsToContents();
-    QString note = Q(program_.JournalPath());
-    if (!read.Error.empty())
-        note += QStringLiteral(" — ") + Q(read.Error);
-    else if (read.SkippedLines > 0)
-        note += QStringLiteral(" — %1 beschädigte Zeile(n) übersprungen").arg(read.SkippedLines);
+    QString note = Q(rows.Path().empty() ? program_.JournalPath() : rows.Path());
+    if (!rows.Error().empty())
+        note += QStringLiteral(" — ") + Q(rows.Error());
+    else if (!rows.Done())
+        note += QStringLiteral(" — wird gelesen …");
+    else if (rows.SkippedLines() > 0)
+        note += QStringLiteral(" — %1 beschädigte Zeile(n) übersprungen").arg(rows.SkippedLines());
+    if (!said_.isEmpty())
+        note += QLatin1Char('\n') + said_;
     note_->setText(note);
     SelectionChanged();
 }
 
+int JournalView::CurrentRow() const {
+    const QModelIndexList rows = table_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
 void JournalView::SelectionChanged() {
-    const int row = table_->currentRow();
-    const bool result = row >= 0 && row < static_cast<int>(records_.size()) &&
-                        IsResult(records_[static_cast<std::size_t>(row)]) &&
-                        table_->selectionModel()->hasSelection();
-    recover_->setEnabled(result);
+    const int row = CurrentRow();
+    recover_->setEnabled(row >= 0 &&
+                         model_->Rows().Row(static_cast<std::size_t>(row)).Export != RowExport::None);
 }
 
 void JournalView::Recover() {
-    const int row = table_->currentRow();
-    if (row < 0 || row >= static_cast<int>(records_.size()))
+    const int row = CurrentRow();
+    if (row < 0)
         return;
-    if (program_.RecoverResult(records_[static_cast<std::size_t>(row)]))
-        note_->setText(QStringLiteral("Ergebnis übernommen in ") + Q(program_.ResultSettings().ExportPath));
+    JournalRows& rows = model_->Rows();
+    const JournalRecord record = rows.Record(static_cast<std::size_t>(row));
+    const std::vector<std::string> writtenTo = rows.WrittenTo(static_cast<std::size_t>(row));
+    const QString path = Q(program_.ResultSettings().ExportPath);
+    QPointer<JournalView> self(this);
+    const bool handed = program_.RecoverResult(record, writtenTo, [self, path](const AppendOutcome& outcome) {
+        if (!self)
+            return;
+        self->said_ = outcome.Written ? QStringLiteral("Ergebnis übernommen in ") + path
+                                      : QStringLiteral("Ergebnis NICHT übernommen.");
+        self->Reload(); // the new export record shows beside the result
+    });
+    if (self && !handed) {
+        said_ = QStringLiteral("Ergebnis nicht übernommen.");
+        Progress();
+    }
 }
 
 } // namespace qrt::ui

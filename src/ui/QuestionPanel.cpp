@@ -48,6 +48,8 @@ void QuestionPanel::ShowForm(const FormState& form) {
 
 std::string QuestionPanel::Ask(int kind) {
     question_->setText(Q(QuestionText(kind)));
+    // "Meldung NICHT wieder anzeigen !" switches off only the questions before a result is lost.
+    check76_->setVisible(kind == kResetQuestion || kind == kTextQuestion);
     answer_.clear();
     show();
     raise();

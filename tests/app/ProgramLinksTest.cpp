@@ -2,6 +2,11 @@
 // switch, the partner's values reach the entry box, its end ends a program started that way; the
 // result server publishes the run; the display remote needs two displays.
 
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <thread>
+
 #include "app/ProgramFakes.h"
 #include "remote/RemoteFakes.h"
 
@@ -117,6 +122,135 @@ TEST_F(ProgramFixture, ResultResetUnsavedIsRecoveredFromTheJournal) {
     SettleSaves();
     EXPECT_NE(ExportFile().find("ANNA  ;000012;000000;000000;"), std::string::npos) << ExportFile();
     EXPECT_TRUE(desk.messages.empty());
+    EXPECT_TRUE(desk.questions.empty()) << "not in the export file yet: nothing to ask";
+}
+
+// The export records of a result, in the journal's order.
+std::vector<JournalRecord> ExportsOf(const JournalReadResult& read, const JournalRecord& result) {
+    std::vector<JournalRecord> out;
+    for (auto it = read.Records.rbegin(); it != read.Records.rend(); ++it)
+        if (IsExport(*it) && it->Result == RecordId(result))
+            out.push_back(*it);
+    return out;
+}
+
+// Every write to the export file is in the journal, named by the result it wrote; recovering a
+// result the export file already holds asks first, and NEIN writes nothing.
+TEST_F(ProgramFixture, TheJournalKnowsWhatWasSavedAndRecoveryAsksBeforeASecondCopy) {
+    StoreDefaults();
+    Start("+c05 cd00 -w");
+    TypeText("ANNA");
+    Feed({248, 0, 232, 4, 248, 10, 250, 13, 248, 20, 251, 25});
+    ASSERT_EQ(program->Context().RunState, RunState::Fin);
+    program->ClickButton(ButtonId::Command12); // "&Save"
+    SettleSaves();
+    ASSERT_TRUE(program->Context().ResultSaved);
+    const std::string saved = ExportFile();
+
+    JournalReadResult read = program->JournalToday(false);
+    std::vector<JournalRecord> results;
+    std::copy_if(read.Records.begin(), read.Records.end(), std::back_inserter(results), IsResult);
+    ASSERT_EQ(results.size(), 1u) << "one result, however often it is written";
+    const JournalRecord result = results[0];
+    std::vector<JournalRecord> exports = ExportsOf(read, result);
+    ASSERT_EQ(exports.size(), 1u);
+    EXPECT_EQ(exports[0].Outcome, "written");
+    EXPECT_EQ(exports[0].Detail, program->ResultSettings().ExportPath);
+    EXPECT_EQ(exports[0].Fields, result.Fields);
+    ExportLedger ledger;
+    for (const auto& r : read.Records)
+        ledger.Add(r);
+    const std::vector<std::string> writtenTo = ledger.For(result).WrittenTo;
+    EXPECT_EQ(writtenTo, (std::vector<std::string>{program->ResultSettings().ExportPath}));
+
+    desk.answer = "nn";
+    EXPECT_FALSE(program->RecoverResult(result, writtenTo));
+    ASSERT_EQ(desk.questions.size(), 1u);
+    EXPECT_EQ(desk.questions[0], "Ergebnis schon in Export-Datei. Nochmal ?");
+    SettleSaves();
+    EXPECT_EQ(ExportFile(), saved) << "NEIN: no second copy";
+    EXPECT_FALSE(program->Context().QuestionOpen);
+
+    desk.answer = "jn";
+    bool done = false;
+    ASSERT_TRUE(program->RecoverResult(result, writtenTo, [&](const AppendOutcome& o) { done = o.Written; }));
+    SettleSaves();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(desk.questions.size(), 2u);
+    EXPECT_GT(ExportFile().size(), saved.size());
+    read = program->JournalToday(false);
+    exports = ExportsOf(read, result);
+    ASSERT_EQ(exports.size(), 2u) << "the recovery is an export write of the same result";
+    EXPECT_EQ(exports[1].Outcome, "written");
+}
+
+// A write that fails is in the journal with why.
+TEST_F(ProgramFixture, AFailedExportWriteIsJournaledWithItsReason) {
+    StoreDefaults();
+    const fs::path blocked = dir / "blocked";
+    std::ofstream(blocked) << "a file where the folder should be";
+    store.Set("data05", blocked.string());
+    Start("+c05 cd00 -w");
+    TypeText("ANNA");
+    Feed({248, 0, 232, 4, 248, 10, 250, 13, 248, 20, 251, 25});
+    program->ClickButton(ButtonId::Command12);
+    SettleSaves();
+    // (The journal's own message about the folder may come too, whenever its thread gets there.)
+    ASSERT_EQ(std::count_if(desk.messages.begin(), desk.messages.end(),
+                            [](const std::string& m) { return m.find("Export-Datei") != std::string::npos; }),
+              1);
+    EXPECT_FALSE(program->Context().ResultSaved);
+    // The journal cannot live in that folder either: its message comes through the UI queue.
+    const JournalSnapshot snapshot = program->JournalSnapshotToday();
+    std::vector<JournalRecord> exports;
+    std::copy_if(snapshot.Pending.begin(), snapshot.Pending.end(), std::back_inserter(exports), IsExport);
+    ASSERT_EQ(exports.size(), 1u);
+    EXPECT_EQ(exports[0].Outcome, "failed");
+    EXPECT_NE(exports[0].Reason.find("NICHT gespeichert"), std::string::npos) << exports[0].Reason;
+    EXPECT_EQ(exports[0].Reason.find('\n'), std::string::npos);
+}
+
+// "..." with a file in another folder: the journal goes along, today's records with it, and the
+// view and the recovery read them all from there.
+TEST_F(ProgramFixture, TheJournalFollowsAnExportFileChosenInAnotherFolder) {
+    StoreDefaults();
+    Start("+c05 cd00 -w");
+    Feed({248, 0, 250, 3}); // an impulse before the change: not released, ignored
+    const std::string before = program->JournalPath();
+    const fs::path elsewhere = dir / "elsewhere" / "day.txt";
+    view.chosenExportFile = elsewhere.string();
+    program->ClickButton(ButtonId::Command5);
+    ASSERT_EQ(program->ResultSettings().ExportPath, elsewhere.string());
+    EXPECT_EQ(fs::path(program->JournalPath()).parent_path(), elsewhere.parent_path());
+    Feed({248, 10, 251, 14}); // one after it
+
+    const JournalReadResult today = program->JournalToday(true);
+    std::vector<std::string> details;
+    for (const auto& r : today.Records)
+        details.push_back(r.Detail);
+    EXPECT_EQ(details, (std::vector<std::string>{"LS-B 14", "LS-A 3"}));
+    EXPECT_FALSE(fs::exists(before)) << "one day, one file";
+}
+
+// A relative folder in the settings: taken from the working folder at the start, once, for the
+// export file and the journal alike.
+TEST_F(ProgramFixture, ARelativeExportFolderIsTheSameForTheExportAndTheJournal) {
+    StoreDefaults();
+    store.Set("data05", "relative-exports");
+    const fs::path start = fs::current_path();
+    fs::current_path(dir);
+    Start("+c05 cd00 -w");
+    fs::current_path(start);
+    const fs::path expected = dir / "relative-exports";
+    EXPECT_EQ(fs::path(program->ResultSettings().ExportPath).parent_path(), expected);
+    EXPECT_EQ(fs::path(program->JournalPath()).parent_path(), expected);
+    Feed({248, 0, 250, 3});
+    const fs::path file = expected / fs::path(program->JournalPath()).filename();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(file) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(fs::exists(file))
+        << "written where the export goes, not below the working folder of the moment";
 }
 
 } // namespace

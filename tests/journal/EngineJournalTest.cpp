@@ -322,7 +322,7 @@ TEST(EngineJournal, ChangesMadeOutsideTheEngineAreRecordedToo) {
     EXPECT_EQ(sink.events[2].Detail, "COM3");
 }
 
-TEST(EngineJournal, AResultIsRecordedOnceUntilItChangesOrIsSaved) {
+TEST(EngineJournal, AResultIsRecordedOnceUntilItChanges) {
     RecordingSink sink;
     JournalHarness h(&sink);
     InState(h, RunState::Fin);
@@ -331,7 +331,9 @@ TEST(EngineJournal, AResultIsRecordedOnceUntilItChangesOrIsSaved) {
     sink.events.clear();
     h.engine.JournalResult(fields, false);
     h.engine.JournalResult(fields, false); // the speed update writes it a second time
-    h.engine.JournalResult(fields, true);  // saved
+    h.engine.JournalResult(fields, true);  // saved: still the same result, its export record says so
+    h.ctx.Points = 3;
+    h.engine.JournalResult(BuildResultFields(h.ctx), true); // new points: a new result
     h.engine.ResetRun();
     h.engine.JournalResult(fields, true); // a new run with the same figures
     std::vector<JournalEvent> results;
@@ -340,8 +342,9 @@ TEST(EngineJournal, AResultIsRecordedOnceUntilItChangesOrIsSaved) {
             results.push_back(e);
     ASSERT_EQ(results.size(), 3u);
     EXPECT_FALSE(results[0].Saved);
-    EXPECT_TRUE(results[1].Saved);
     EXPECT_EQ(results[0].Fields[kFieldEndTime], "001234");
+    EXPECT_EQ(results[1].Fields[kFieldPoints], "000300");
+    EXPECT_EQ(results[2].Fields, results[0].Fields);
 }
 
 TEST(EngineJournal, WithoutAJournalNothingIsBuilt) {

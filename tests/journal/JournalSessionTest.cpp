@@ -101,7 +101,8 @@ TEST(JournalSession, EveryImpulseIsRecordedWithTheReasonOfItsRule) {
                                {"state", "LS-A 1", "0", "fre", "run", "", ""},
                                {"barrier", "LS-A " + std::to_string(h.ctx.LastTickValue + 7), "1506", "run",
                                 "fin", "taken", ""},
-                               {"state", "LS-A " + endStop, "1499", "run", "fin", "", ""},
+                               // The change carries the time of the impulse that caused it.
+                               {"state", "LS-A " + endStop, "1506", "run", "fin", "", ""},
                                {"result", "", "1506", "fin", "fin", "", ""},
                                {"command", "Reset", "1506", "fin", "fin", "ignored", "kept by operator"},
                                {"command", "Reset", "1506", "fin", "nul", "taken", ""},

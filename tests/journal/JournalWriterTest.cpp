@@ -1,10 +1,15 @@
 // The durable writer: the day's file with its header, a folder that cannot be written (one message,
-// the timing goes on, nothing lost once it can), a full queue, a torn line from a crash, midnight.
+// the timing goes on, nothing lost once it can), a full queue, a torn line from a crash, midnight,
+// a new folder, a burst faster than the disk syncs, a failed sync, a pipe at the path, a reader.
 
+#include <atomic>
 #include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "journal/JournalCsv.h"
 #include "journal/JournalFakes.h"
@@ -56,10 +61,12 @@ struct WriterFixture : ::testing::Test {
     FakePoster poster;
     FakeMessages messages;
     ErrorLines errors;
-    JournalWriterOptions Options(std::size_t capacity = 1024) {
+    // `records`: a queue that holds this many numbered records; 0 the default bound.
+    JournalWriterOptions Options(std::size_t records = 0) {
         JournalWriterOptions o;
         o.ErrorLine = errors.Sink();
-        o.QueueCapacity = capacity;
+        if (records > 0)
+            o.QueueBytes = records * JournalWriter::QueuedBytes(Numbered(0));
         return o;
     }
     // A "folder" that is a plain file: nothing can be written below it, not even as root.
@@ -203,17 +210,133 @@ TEST_F(WriterFixture, RecordsAfterMidnightGoToTheNextDaysFile) {
     EXPECT_EQ(second.Records[0].Time.substr(0, 23), "2024-03-06T00:00:00.100");
 }
 
-TEST_F(WriterFixture, ANewFolderTakesTheNextRecord) {
+TEST_F(WriterFixture, ANewFolderTakesTodaysFileAlong) {
+    const JournalTime today = LocalJournalTime(std::chrono::system_clock::now());
     JournalWriter writer(dir.Sub("a"), {poster, messages}, Options());
     writer.Record(Numbered(1));
     writer.Flush();
-    writer.SetFolder(dir.Sub("b"));
+    writer.SetFolder(dir.Sub("b")); // no file yet: the file moves
     writer.Record(Numbered(2));
     writer.Flush();
-    const JournalTime today = LocalJournalTime(std::chrono::system_clock::now());
-    EXPECT_EQ(ReadJournalDay(dir.Sub("a"), today, false).Records.size(), 1u);
-    EXPECT_EQ(ReadJournalDay(dir.Sub("b"), today, false).Records.size(), 1u);
+    EXPECT_FALSE(fs::exists(JournalPathFor(dir.Sub("a"), today)));
+    EXPECT_EQ(Details(ReadJournalDay(dir.Sub("b"), today, false).Records),
+              (std::vector<std::string>{"2", "1"}));
     EXPECT_EQ(writer.TodayPath(), JournalPathFor(dir.Sub("b"), today));
+
+    // Back to a folder that has a file of today already: the day's records are appended to it,
+    // once, without the header of the file they came from.
+    {
+        JournalWriter other(dir.Sub("c"), {poster, messages}, Options());
+        other.Record(Numbered(0));
+    }
+    writer.SetFolder(dir.Sub("c"));
+    writer.Record(Numbered(3));
+    writer.Flush();
+    EXPECT_FALSE(fs::exists(JournalPathFor(dir.Sub("b"), today)));
+    const auto read = ReadJournalFile(JournalPathFor(dir.Sub("c"), today));
+    EXPECT_EQ(Details(read.Records), (std::vector<std::string>{"0", "1", "2", "3"}));
+    EXPECT_EQ(read.SkippedLines, 0u);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// The line's top rate on a disk that takes a millisecond a sync (the burst of impulses comes as
+// fast as the loop can offer them): one sync for each group of what came meanwhile, nothing dropped.
+TEST_F(WriterFixture, ABurstFasterThanTheDiskSyncsIsWrittenInGroupsWithoutALoss) {
+    JournalWriterOptions options = Options();
+    options.Sync = [](int fd) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return ::fdatasync(fd);
+    };
+    constexpr int kBurst = 20000;
+    JournalWriter writer(dir.Path().string(), {poster, messages}, options);
+    for (int i = 0; i < kBurst; ++i)
+        writer.Record(Numbered(i));
+    writer.Flush();
+
+    const auto stats = writer.Stats();
+    EXPECT_EQ(stats.Offered, static_cast<std::uint64_t>(kBurst));
+    EXPECT_EQ(stats.Dropped, 0u);
+    EXPECT_EQ(stats.Written, static_cast<std::uint64_t>(kBurst));
+    EXPECT_LT(stats.Syncs, static_cast<std::uint64_t>(kBurst / 10)) << "a sync per group, not per record";
+    const auto read = ReadJournalFile(writer.TodayPath());
+    ASSERT_EQ(read.Records.size(), static_cast<std::size_t>(kBurst));
+    for (int i = 0; i < kBurst; ++i)
+        ASSERT_EQ(read.Records[static_cast<std::size_t>(i)].Detail, std::to_string(i));
+    EXPECT_EQ(poster.Count(), 0u);
+}
+
+// A group whose sync fails is cut off the file again: the retry writes each record once.
+TEST_F(WriterFixture, AFailedGroupIsCutBackAndWrittenOnceLater) {
+    std::atomic<int> syncs{0};
+    JournalWriterOptions options = Options();
+    options.Sync = [&syncs](int fd) {
+        if (++syncs == 2) { // the header's sync passes, the first group's fails
+            errno = EIO;
+            return -1;
+        }
+        return ::fdatasync(fd);
+    };
+    JournalWriter writer(dir.Path().string(), {poster, messages}, options);
+    for (int i = 0; i < 3; ++i)
+        writer.Record(Numbered(i));
+    writer.Flush();
+    EXPECT_EQ(writer.Stats().Failures, 1u);
+    writer.Record(Numbered(3)); // the next record brings the retry
+    writer.Flush();
+
+    const auto read = ReadJournalFile(writer.TodayPath());
+    EXPECT_EQ(Details(read.Records), (std::vector<std::string>{"0", "1", "2", "3"}));
+    EXPECT_EQ(read.SkippedLines, 0u);
+    poster.RunAll();
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("Ein-/Ausgabefehler"), std::string::npos) << messages.texts[0];
+}
+
+// What stands at the journal's path is named: a named pipe is no folder.
+TEST_F(WriterFixture, APipeAtTheJournalsPathIsNamedAsSuch) {
+    const JournalTime today = LocalJournalTime(std::chrono::system_clock::now());
+    ASSERT_EQ(::mkfifo(JournalPathFor(dir.Path().string(), today).c_str(), 0600), 0);
+    JournalWriter writer(dir.Path().string(), {poster, messages}, Options());
+    writer.Record(Numbered(1));
+    writer.Flush();
+    poster.RunAll();
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("benannte Pipe (FIFO)"), std::string::npos) << messages.texts[0];
+    EXPECT_EQ(messages.texts[0].find("Ordner"), std::string::npos) << messages.texts[0];
+    EXPECT_EQ(writer.Stats().Written, 0u);
+}
+
+// A reader never waits for the writer: while a sync hangs, the snapshot holds the file up to the
+// last durable group and every record after it, each once.
+TEST_F(WriterFixture, ASnapshotDoesNotWaitForTheDisk) {
+    std::mutex gate;
+    gate.lock(); // the disk hangs until the test opens the gate
+    std::atomic<int> syncs{0};
+    JournalWriterOptions options = Options();
+    options.Sync = [&](int fd) {
+        if (++syncs == 3) { // the header's and the first group's pass
+            gate.lock();
+            gate.unlock();
+        }
+        return ::fdatasync(fd);
+    };
+    const JournalTime today = LocalJournalTime(std::chrono::system_clock::now());
+    JournalWriter writer(dir.Path().string(), {poster, messages}, options);
+    writer.Record(Numbered(0));
+    writer.Flush();
+    writer.Record(Numbered(1)); // its sync hangs
+    ASSERT_TRUE(WaitFor([&] { return syncs.load() == 3; }));
+    writer.Record(Numbered(2)); // queued behind it
+
+    const JournalSnapshot snapshot = writer.Snapshot(today);
+    ASSERT_TRUE(snapshot.Limit);
+    EXPECT_EQ(Details(snapshot.Pending), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Details(ReadJournalSnapshot(snapshot, false).Records),
+              (std::vector<std::string>{"0", "1", "2"}));
+    gate.unlock();
+    writer.Flush();
+    EXPECT_EQ(Details(ReadJournalSnapshot(writer.Snapshot(today), false).Records),
+              (std::vector<std::string>{"0", "1", "2"}));
 }
 
 TEST_F(WriterFixture, TheEndWritesEverythingStillQueued) {

@@ -1,0 +1,162 @@
+// The journal view: it opens at once while the disk hangs (nothing waits for the writer), shows
+// the phases and reasons in German words and for each result whether it is in the export file,
+// and asks before it copies a result into an export file that holds it already.
+
+#include "ui/JournalView.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+
+#include "ui/UiFixture.h"
+
+namespace qrt::test_ui {
+namespace {
+
+struct JournalViewFixture : WindowFixture {
+    QPointer<ui::JournalView> journal;
+
+    ~JournalViewFixture() override { delete journal.data(); }
+
+    void Open() { journal = new ui::JournalView(*program, window.get()); }
+    QTableView* Table() { return journal->findChild<QTableView*>(QStringLiteral("JournalTable")); }
+    bool Loaded() { return journal->Model().Rows().Done(); }
+    // The row whose cells hold these texts in these columns; -1 when none does.
+    int RowWith(std::initializer_list<std::pair<int, QString>> cells) {
+        auto* model = Table()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            bool all = true;
+            for (const auto& [column, text] : cells)
+                all = all && model->index(row, column).data().toString() == text;
+            if (all)
+                return row;
+        }
+        return -1;
+    }
+    QString Cell(int row, int column) { return Table()->model()->index(row, column).data().toString(); }
+    // A finished run of ANNA: released at the device, start LS-A, stop LS-B.
+    void FinishedRun() {
+        TypeText("ANNA");
+        Feed({248, 0, 232, 4, 248, 10, 250, 13, 248, 20, 251, 25});
+        ASSERT_EQ(program->Context().RunState, RunState::Fin);
+    }
+};
+
+using Column = ui::JournalModel::Column;
+
+TEST_F(JournalViewFixture, OpensAtOnceWhileTheDiskHangs) {
+    StoreDefaults();
+    store.Set("Journal", "0");
+    Start("+c05 cd00 -w");
+    // The disk hangs in the sync of the first group after the header; a watchdog lets it go in
+    // the end, so that waiting for it fails the test instead of hanging it.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    const auto release = [&] {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    };
+    const auto stillHanging = [&] {
+        std::lock_guard lock(mutex);
+        return !released;
+    };
+    std::atomic<int> syncs{0};
+    JournalWriterOptions options;
+    options.Sync = [&](int fd) {
+        if (++syncs == 2) {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return released; });
+        }
+        return ::fdatasync(fd);
+    };
+    program->StartJournal(true, options);
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!changed.wait_for(lock, std::chrono::seconds(10), [&] { return released; })) {
+            released = true;
+            changed.notify_all();
+        }
+    });
+    Feed({248, 0, 250, 3}); // not released: ignored
+    ASSERT_TRUE(WaitFor([&] { return syncs.load() >= 2; }));
+
+    Open();
+    const bool openedWhileHanging = stillHanging();
+    const bool loaded = WaitFor([&] { return Loaded(); });
+    const bool readWhileHanging = stillHanging();
+    const int row = RowWith({{Column::Detail, QStringLiteral("LS-A 3")}});
+    release();
+    watchdog.join();
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(openedWhileHanging) << "the view waited for the disk";
+    EXPECT_TRUE(readWhileHanging) << "the rows waited for the disk";
+    ASSERT_GE(row, 0) << "the record still waiting for the disk is shown";
+    EXPECT_EQ(Cell(row, Column::Event), QStringLiteral("Lichtschranke"));
+    EXPECT_EQ(Cell(row, Column::Outcome), QStringLiteral("ignoriert"));
+    EXPECT_EQ(Cell(row, Column::Reason), QStringLiteral("keine Freigabe"));
+    EXPECT_EQ(Cell(row, Column::Phase), QStringLiteral("Warten auf Freigabe"));
+}
+
+TEST_F(JournalViewFixture, ShowsWhatIsInTheExportFileAndAsksBeforeASecondCopy) {
+    StoreDefaults();
+    Start("+c05 cd00 -w");
+    FinishedRun();
+    Feed({250, 27});    // after the finish: refused
+    Click("Command12"); // "&Save"
+    SettleSaves();
+    ASSERT_TRUE(program->Context().ResultSaved);
+    const std::string saved = ExportFile();
+
+    Open();
+    journal->show();
+    ASSERT_TRUE(WaitFor([&] { return Loaded(); }));
+    const int result = RowWith({{Column::Event, QStringLiteral("Ergebnis")}});
+    ASSERT_GE(result, 0);
+    EXPECT_EQ(Cell(result, Column::InExport), QStringLiteral("ja"));
+    const int exported = RowWith({{Column::Event, QStringLiteral("Export-Datei")}});
+    ASSERT_GE(exported, 0);
+    EXPECT_EQ(Cell(exported, Column::Outcome), QStringLiteral("geschrieben"));
+    EXPECT_LT(exported, result) << "newest first";
+    const int refused = RowWith({{Column::Detail, QStringLiteral("LS-A 27")}});
+    ASSERT_GE(refused, 0);
+    EXPECT_EQ(Cell(refused, Column::Reason), QStringLiteral("nicht möglich bei „Endzeit“"));
+    const int started =
+        RowWith({{Column::Event, QStringLiteral("Phase")}, {Column::Detail, QStringLiteral("LS-A 13")}});
+    ASSERT_GE(started, 0);
+    EXPECT_EQ(Cell(started, Column::Phase), QStringLiteral("Warten auf Start → Zeitmessung läuft"));
+    Screenshot(QStringLiteral("journal-view.png"), journal);
+
+    // "Ergebnis in die Export-Datei" on it: the question panel asks; NEIN writes nothing.
+    Table()->selectRow(result);
+    auto* recover = journal->findChild<QPushButton*>(QStringLiteral("JournalRecover"));
+    ASSERT_TRUE(recover->isEnabled());
+    QString asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (!Visible("PicR"))
+            return;
+        asked = Text("Lblreq");
+        Screenshot(QStringLiteral("journal-recover-question.png"));
+        Click("Command25"); // "NEIN"
+        answer.stop();
+    });
+    answer.start(10);
+    QTest::mouseClick(recover, Qt::LeftButton);
+    EXPECT_EQ(asked, QStringLiteral("Ergebnis schon in Export-Datei. Nochmal ?"));
+    SettleSaves();
+    EXPECT_EQ(ExportFile(), saved);
+    EXPECT_TRUE(journal->findChild<QLabel*>(QStringLiteral("JournalNote"))
+                    ->text()
+                    .contains(QStringLiteral("nicht übernommen")));
+}
+
+} // namespace
+} // namespace qrt::test_ui

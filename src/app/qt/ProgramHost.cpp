@@ -32,6 +32,8 @@ ProgramHost::ProgramHost(ProgramView& view, MessageSink& messages, WarningPanel&
 }
 
 ProgramHost::~ProgramHost() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        InstallQuitSignals(*app, {}); // a signal from now on leaves the event loop, if one runs
     if (timers_) {
         timers_->SetInterval(TimerId::Timer1, 0);
         timers_->SetInterval(TimerId::Timer2, 0);

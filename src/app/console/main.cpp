@@ -13,6 +13,7 @@
 #include "app/ConsoleCommands.h"
 #include "app/console/ConsoleFrontEnd.h"
 #include "app/console/ConsoleInput.h"
+#include "app/console/ConsoleOutput.h"
 #include "app/qt/ProgramHost.h"
 #include "config/CommandLine.h"
 #include "config/ProgramVersion.h"
@@ -35,16 +36,20 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(
         QString::fromUtf8(qrt::kVersionText.data(), static_cast<qsizetype>(qrt::kVersionText.size())));
     QApplication::setQuitOnLastWindowClosed(false);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-    qrt::ConsoleView view(stdout);
-    qrt::ConsoleDialogs dialogs(stdout, ::isatty(STDIN_FILENO) == 1);
+    // Standard output and standard error through one bounded buffer: a reader that stops reading
+    // never holds up the ticks, the commands or the end.
+    qrt::ConsoleOutput output(STDOUT_FILENO, STDERR_FILENO);
+    qrt::ConsoleView view(output);
+    qrt::ConsoleDialogs dialogs(output, ::isatty(STDIN_FILENO) == 1);
     qrt::ProgramHost host(view, dialogs, dialogs, dialogs);
+    host.PrintLinesWith([&output](const std::string& line) { output.Message(line); });
+    host.BeforeProcessEnd([&output] { output.Flush(qrt::ConsoleOutput::kEndTime); });
     qrt::Program& program = host.Prog();
-    host.StartLater(commandLine, [&program](const qrt::StartupOutcome&) {
+    host.StartLater(commandLine, [&program, &output](const qrt::StartupOutcome&) {
         const std::string journal = program.JournalPath();
         if (!journal.empty())
-            std::printf("Journal: %s\n", journal.c_str());
+            output.Notice("Journal: " + journal);
     });
     // Without the window the operator steers the run with typed commands.
     qrt::ConsoleInput console(
@@ -56,7 +61,7 @@ int main(int argc, char** argv) {
             }
             const auto reply = qrt::RunConsoleCommand(program, line);
             if (!reply.Message.empty())
-                std::fprintf(stderr, "%s\n", reply.Message.c_str());
+                output.Message(reply.Message);
             if (reply.Quit)
                 program.EndProgram(0);
         },

@@ -127,7 +127,9 @@ public:
     void ScrollAddonList(int value);
     // A right press on a LS-C role label.
     void RightPressRoleLabelC();
-    // The Change of Text1 (typed text, already filtered by Text1Accepts).
+    // The Change of Text1: typed text (UTF-8), or the console's "text". What Text1Accepts refuses
+    // is dropped, and so are control characters, which no key types into the box (a tab or a line
+    // end would break the export record's lines).
     void EditText1(const std::string& text);
     // Enter in Text1.
     void Text1Enter() { ClickButton(ButtonId::Command17); }

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/ConsoleCommands.h"
+#include "app/Usage.h"
 #include "app/console/ConsoleFrontEnd.h"
 #include "app/console/ConsoleInput.h"
 #include "app/console/ConsoleOutput.h"
@@ -28,6 +29,17 @@ std::string EnvOr(const char* name, const char* fallback = "") {
 } // namespace
 
 int main(int argc, char** argv) {
+    switch (qrt::AskedForInfo(argc, argv)) {
+    case qrt::InfoAsked::Help:
+        std::fputs(qrt::ProgramUsage(qrt::UsageOf::Console, qrt::kVersionText).c_str(), stdout);
+        return 0;
+    case qrt::InfoAsked::Version:
+        std::printf("qrt701-console %.*s\n", static_cast<int>(qrt::kVersionText.size()),
+                    qrt::kVersionText.data());
+        return 0;
+    case qrt::InfoAsked::None:
+        break;
+    }
     const std::string commandLine = qrt::JoinArguments(argc, argv);
     if (EnvOr("QT_QPA_PLATFORM").empty() && EnvOr("DISPLAY").empty() && EnvOr("WAYLAND_DISPLAY").empty())
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -19,12 +19,12 @@ InfoAsked AskedForInfo(int argc, const char* const* argv) {
 std::string ProgramUsage(UsageOf program, std::string_view version) {
     const bool console = program == UsageOf::Console;
     const std::string name = console ? "qrt701-console" : "qrt701";
-    std::string text = name + " " + std::string(version) + ": ";
-    text += console ? "the QRT701 light-barrier timing program without a window. It writes what the\n"
-                      "displays show to standard output, one line per change, and takes the operator's\n"
-                      "commands on standard input.\n"
-                    : "the QRT701 light-barrier timing program: a timing device on a serial port\n"
-                      "keeps the time, the window shows, exports and publishes the runs.\n";
+    std::string text = name + " " + std::string(version) + ": the QRT701 light-barrier timing program";
+    text += console ? " without a window.\nIt writes what the displays show to standard output, one line per "
+                      "change, and\n"
+                      "takes the operator's commands on standard input.\n"
+                    : ".\nA timing device on a serial port keeps the time; the window shows, exports and\n"
+                      "publishes the runs.\n";
     text += "\nUsage: " + name + " [TOKENS...]\n       " + name + " --help | --version\n";
     text += "\nTokens, anywhere in the command line:\n"
             "  +cNN          the device on COM NN only (01..16); +c00 searches COM1..COM16\n"

@@ -15,7 +15,8 @@
 namespace qrt {
 
 Program::Program(PlatformPorts ports, PortTable table)
-    : ports_(ports), table_(std::move(table)), exports_(exportSink_, ports.Ui),
+    : ports_(ports), table_(std::move(table)),
+      exports_(ports.Exports != nullptr ? *ports.Exports : exportSink_, ports.Ui),
       link_(ctx_, devicePort_, displayPort_, table_, ports.Pump, *this, *this),
       engine_(ctx_, link_, ports.Pump, *this),
       results_(ctx_, resultOptions_, warnings_,

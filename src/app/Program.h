@@ -11,6 +11,7 @@
 // Ownership: the caller owns the platform ports and keeps them alive as long as the Program.
 // Every call runs on the UI thread; calls marked "may re-enter" let the event loop run.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +64,7 @@ struct PlatformPorts {
     ProcessControl& Process;
     UiDispatch& Ui;       // brings the export writer's and the journal's completions back to the UI thread
     LinkTransport& Links; // the remote links' conversations and the result server
+    ExportSink* Exports = nullptr; // where the export records go; the file system when none is given
 };
 
 // Start-up options that shape the program's behaviour beyond the controls.
@@ -158,7 +160,9 @@ public:
     void ScrollAddonList(int value);
     // A right press on a LS-C role label.
     void RightPressRoleLabelC();
-    // The Change of Text1 (typed text, already filtered by Text1Accepts).
+    // The Change of Text1: typed text (UTF-8), or the console's "text". What Text1Accepts refuses
+    // is dropped, and so are control characters, which no key types into the box (a tab or a line
+    // end would break the export record's lines).
     void EditText1(const std::string& text);
     // Enter in Text1.
     void Text1Enter() { ClickButton(ButtonId::Command17); }
@@ -284,8 +288,11 @@ public:
     // "X": the question whether to save the configuration, then the end. May re-enter.
     void ClickExit();
     // The end without a question and without saving (SIGTERM, "quit", a broken-off text link):
-    // ports closed, links ended, pending records written, then the process ends.
+    // ports closed, links ended, pending records written, then the process ends. Records the disk
+    // has not taken within kExitDrainTime are given up with a message naming the journal that
+    // holds them.
     void EndProgram(int exitCode = 0);
+    static constexpr std::chrono::milliseconds kExitDrainTime{2000};
     bool Ending() const { return ending_; }
     // A wait (search, question) is running: its code must not resume once the program ends.
     bool InsideAWait() const { return link_.Searching() || ctx_.QuestionOpen; }

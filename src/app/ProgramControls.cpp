@@ -422,9 +422,16 @@ void Program::RightPressRoleLabelC() {
 
 void Program::EditText1(const std::string& text) {
     std::string kept;
-    for (char c : text)
-        if (Text1Accepts(static_cast<unsigned char>(c)))
-            kept += c;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+        if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            ++i; // a C1 control, U+0080..U+009F
+            continue;
+        }
+        if (c >= 0x80 || (c >= 0x20 && c != 0x7F && Text1Accepts(c)))
+            kept += text[i];
+    }
     ctx_.Text1 = kept;
     ctx_.Text1Colour = TextEntryColour::LightYellow;
     ShowStatus(); // the box turns light yellow as it is typed in

@@ -6,6 +6,23 @@
 
 namespace qrt {
 
+namespace {
+
+// Results the disk did not take before the end: how many, and where they are still to be found.
+std::string UnwrittenAtEndMessage(std::size_t count, const std::string& exportPath,
+                                  const std::string& journal) {
+    const bool one = count == 1;
+    std::string text = std::to_string(count) + (one ? " Ergebnis wurde" : " Ergebnisse wurden") +
+                       " nicht in die Export-Datei geschrieben:\n" + exportPath +
+                       "\nDer Datenträger hat nicht rechtzeitig geantwortet.\n\n";
+    if (journal.empty())
+        return text + "Es wird kein Journal geführt: " + (one ? "das Ergebnis ist" : "die Ergebnisse sind") +
+               " verloren.";
+    return text + "Das Journal hält " + (one ? "es" : "sie") + " fest:\n" + journal;
+}
+
+} // namespace
+
 ProgramSettings Program::CurrentSettings() const {
     ProgramSettings s;
     s.WindowLeft = form_.Window.Left;
@@ -96,7 +113,14 @@ void Program::EndProgram(int exitCode) {
     ports_.Timers.SetInterval(TimerId::Timer3, 0);
     link_.CloseAll();
     remote_.EndLinks();
-    exports_.Drain(); // every queued record on the disk; a failure still gives its message
+    // Every queued record on the disk; a failure still gives its message. A file system that does
+    // not answer (a network mount gone) must not keep the program from ending: the journal has
+    // the results, and the message says where.
+    if (const std::size_t unwritten = exports_.DrainFor(kExitDrainTime); unwritten > 0) {
+        exports_.Abandon();
+        ports_.Messages.ShowMessage(
+            UnwrittenAtEndMessage(unwritten, resultOptions_.ExportPath, JournalPath()), kResultMessageTitle);
+    }
     if (journal_)
         journal_->Flush();
     ports_.Process.EndProcess(exitCode);

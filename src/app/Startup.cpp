@@ -176,6 +176,10 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
         MakeStartupFolders(in.ProgramFolder, in.SoundFolderOverride, in.DocumentsFolder, in.Now);
     program.SetExportFile(folders.ExportFolder, folders.ExportFileName);
 
+    // A settings file that cannot be read: the start goes on with the defaults, and says so.
+    if (const std::string problem = store.Problem(); !problem.empty())
+        program.ShowMessage(problem);
+
     // The first start writes the defaults and shows the splash for three seconds.
     SettingsEnvironment env;
     env.ScreenWidth = in.ScreenWidth;

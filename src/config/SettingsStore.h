@@ -19,6 +19,9 @@ public:
     virtual void Set(std::string_view key, std::string_view value) = 0;
     // Makes the written values permanent; false when they could not be written.
     virtual bool Flush() { return true; }
+    // Why the stored settings could not be read, for the operator; empty when they could. The
+    // program then starts as on a first start, with the defaults.
+    virtual std::string Problem() const { return {}; }
 };
 
 // A store held in memory, for tests and for running without a permanent store.

@@ -22,6 +22,8 @@ std::string WriteFailureReason(int error) {
         return "Ein Teil des Pfades ist kein Ordner.";
     case EISDIR:
         return "Der Pfad ist ein Ordner, keine Datei.";
+    case ENXIO: // opening a pipe without reader, a socket or a device without driver
+        return std::string(kNotARegularFile);
     case EEXIST:
         return "Unter diesem Namen gibt es bereits eine Datei.";
     case EFBIG:

@@ -12,6 +12,10 @@ namespace qrt {
 // Why a write failed, in German for the operator ("Der Datenträger ist voll.").
 std::string WriteFailureReason(int error);
 
+// The reason for a path that names no regular file (a pipe, a device, a socket): such a path could
+// hold the writer for ever or swallow the data, so it is refused.
+inline constexpr std::string_view kNotARegularFile = "Der Pfad ist keine gewöhnliche Datei.";
+
 // Writes all of `bytes` to the descriptor; false with errno set when that fails.
 bool WriteAll(int fd, std::string_view bytes);
 

@@ -27,9 +27,13 @@ AppendOutcome FolderFailure(const fs::path& folder, int error) {
                        "\n" + WriteFailureReason(error) + std::string(kNotSaved)};
 }
 
+AppendOutcome FileFailure(const std::string& path, std::string_view reason) {
+    return {false, "Die Export-Datei konnte nicht geschrieben werden:\n" + path + "\n" + std::string(reason) +
+                       std::string(kNotSaved)};
+}
+
 AppendOutcome FileFailure(const std::string& path, int error) {
-    return {false, "Die Export-Datei konnte nicht geschrieben werden:\n" + path + "\n" +
-                       WriteFailureReason(error) + std::string(kNotSaved)};
+    return FileFailure(path, WriteFailureReason(error));
 }
 
 } // namespace
@@ -68,18 +72,31 @@ AppendOutcome AppendExportRecord(const std::string& path, std::string_view heade
             return FolderFailure(folder, ec ? ec.value() : ENOTDIR);
     }
 
-    // O_EXCL tells whether this call created the file, which decides the header.
+    // O_EXCL tells whether this call created the file, which decides the header. O_NONBLOCK: a pipe
+    // at the path must not hold the writer (and the program's end behind it) until a reader comes;
+    // on a regular file it changes nothing.
     bool created = true;
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0 && errno == EEXIST) {
         created = false;
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
     }
     if (fd < 0)
         return FileFailure(path, errno);
 
     struct stat before {};
-    const bool sized = !created && ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+    if (::fstat(fd, &before) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (created)
+            ::unlink(path.c_str());
+        return FileFailure(path, error);
+    }
+    if (!S_ISREG(before.st_mode)) {
+        // A pipe with a reader, a device or the like: no export file, and nothing is written to it.
+        ::close(fd);
+        return FileFailure(path, kNotARegularFile);
+    }
 
     std::string bytes;
     if (created) {
@@ -91,7 +108,7 @@ AppendOutcome AppendExportRecord(const std::string& path, std::string_view heade
     // Once fsync has succeeded the record is on the disk; a late error of close changes nothing.
     const bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const int error = ok ? 0 : errno;
-    if (!ok && sized && ::ftruncate(fd, before.st_size) == 0)
+    if (!ok && !created && ::ftruncate(fd, before.st_size) == 0)
         ::fsync(fd);
     ::close(fd);
     if (!ok) {

@@ -38,7 +38,8 @@ struct AppendOutcome {
 // Appends record (bytes as they go to disk) to the file at path. The folder of the file is created
 // when missing, with the folders above it. A new file first gets header. The data is on
 // the disk (fsync) before Written is reported. On any failure the file is left as it was: a file
-// this call created is removed again, an existing one is cut back to its former length.
+// this call created is removed again, an existing one is cut back to its former length. A path that
+// names no regular file (a pipe, a device) is refused without waiting for a reader.
 AppendOutcome AppendExportRecord(const std::string& path, std::string_view header, std::string_view record);
 
 } // namespace qrt

@@ -12,21 +12,29 @@ struct ExportWriter::Shared {
     std::deque<std::pair<ExportJob, Completion>> Jobs;
     bool Writing = false; // the worker holds a record that is not done yet
     bool Stop = false;
+    bool Abandoned = false; // records not written are given up; the worker ends after the one it holds
     std::deque<std::pair<Completion, AppendOutcome>> Done; // completions not run yet, in order
     bool Alive = true;       // false once the writer is gone: work still posted does nothing
     bool Delivering = false; // a completion is running (it may re-enter the event loop)
 };
 
 ExportWriter::ExportWriter(ExportSink& sink, UiDispatch& ui)
-    : sink_(sink), ui_(ui), shared_(std::make_shared<Shared>()), worker_([this] { Run(); }) {}
+    : shared_(std::make_shared<Shared>()),
+      worker_([shared = shared_, sink = &sink, ui = &ui] { Run(shared, *sink, *ui); }) {}
 
 ExportWriter::~ExportWriter() {
+    bool stuck = false;
     {
         std::lock_guard lock(shared_->Mutex);
         shared_->Stop = true;
+        // The worker sees Abandoned as soon as its record returns, and then ends without a word.
+        stuck = shared_->Abandoned && shared_->Writing;
     }
     shared_->Wake.notify_all();
-    worker_.join(); // the worker ends only once the queue is empty: no record is lost
+    if (stuck)
+        worker_.detach();
+    else
+        worker_.join(); // the worker ends only once the queue is empty: no record is lost
     std::lock_guard lock(shared_->Mutex);
     shared_->Alive = false;
     shared_->Done.clear();
@@ -35,6 +43,8 @@ ExportWriter::~ExportWriter() {
 void ExportWriter::Append(ExportJob job, Completion done) {
     {
         std::lock_guard lock(shared_->Mutex);
+        if (shared_->Abandoned)
+            return; // the end has given up writing
         shared_->Jobs.emplace_back(std::move(job), std::move(done));
     }
     shared_->Wake.notify_one();
@@ -46,6 +56,23 @@ void ExportWriter::Drain() {
         shared_->Settled.wait(lock, [this] { return shared_->Jobs.empty() && !shared_->Writing; });
     }
     Deliver(shared_);
+}
+
+std::size_t ExportWriter::DrainFor(std::chrono::milliseconds limit) {
+    std::size_t left = 0;
+    {
+        std::unique_lock lock(shared_->Mutex);
+        shared_->Settled.wait_for(lock, limit, [this] { return shared_->Jobs.empty() && !shared_->Writing; });
+        left = shared_->Jobs.size() + (shared_->Writing ? 1 : 0);
+    }
+    Deliver(shared_);
+    return left;
+}
+
+void ExportWriter::Abandon() {
+    std::lock_guard lock(shared_->Mutex);
+    shared_->Abandoned = true;
+    shared_->Jobs.clear();
 }
 
 std::size_t ExportWriter::Pending() const {
@@ -78,33 +105,36 @@ void ExportWriter::Deliver(const std::shared_ptr<Shared>& shared) {
     }
 }
 
-void ExportWriter::Run() {
+void ExportWriter::Run(const std::shared_ptr<Shared>& shared, ExportSink& sink, UiDispatch& ui) {
     for (;;) {
         std::pair<ExportJob, Completion> item;
         {
-            std::unique_lock lock(shared_->Mutex);
-            shared_->Wake.wait(lock, [this] { return shared_->Stop || !shared_->Jobs.empty(); });
-            if (shared_->Jobs.empty())
+            std::unique_lock lock(shared->Mutex);
+            shared->Wake.wait(lock, [&] { return shared->Stop || !shared->Jobs.empty(); });
+            if (shared->Jobs.empty())
                 return;
-            item = std::move(shared_->Jobs.front());
-            shared_->Jobs.pop_front();
-            shared_->Writing = true;
+            item = std::move(shared->Jobs.front());
+            shared->Jobs.pop_front();
+            shared->Writing = true;
         }
         AppendOutcome outcome;
         try {
-            outcome = sink_.Append(item.first.Path, item.first.Header, item.first.Record);
+            outcome = sink.Append(item.first.Path, item.first.Header, item.first.Record);
         } catch (const std::exception&) {
             // Out of memory or the like: reported like any other failed write, never a lost thread.
             outcome = {false, "Die Export-Datei konnte nicht geschrieben werden:\n" + item.first.Path +
                                   "\n\nDas Ergebnis wurde NICHT gespeichert."};
         }
         {
-            std::lock_guard lock(shared_->Mutex);
-            shared_->Done.emplace_back(std::move(item.second), std::move(outcome));
-            shared_->Writing = false;
+            std::lock_guard lock(shared->Mutex);
+            shared->Writing = false;
+            // Given up meanwhile: the writer, its sink and the dispatch may be gone already.
+            if (shared->Abandoned)
+                return;
+            shared->Done.emplace_back(std::move(item.second), std::move(outcome));
         }
-        shared_->Settled.notify_all();
-        ui_.Post([shared = shared_] { Deliver(shared); });
+        shared->Settled.notify_all();
+        ui.Post([shared] { Deliver(shared); });
     }
 }
 

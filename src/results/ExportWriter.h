@@ -5,11 +5,15 @@
 // AppendExportRecord does. When a record is done, its completion runs on the UI thread, through
 // the UiDispatch port, in the same order.
 //
-// Ownership and threads: Append, Drain and the completions belong to the UI thread; the sink is
-// called on the writer's thread only, one record at a time. The sink and the dispatch must outlive
-// the writer. The destructor writes every queued record before it returns, but completions that
-// have not run by then are dropped: call Drain first where their outcome still matters (exit).
+// Ownership and threads: Append, Drain, Abandon and the completions belong to the UI thread; the
+// sink is called on the writer's thread only, one record at a time. The sink and the dispatch must
+// outlive the writer. The destructor writes every queued record before it returns, but completions
+// that have not run by then are dropped: call Drain first where their outcome still matters (exit).
+// After Abandon the destructor does not wait: a record the file system holds (a network mount that
+// stopped answering) is left to the writer's thread, which ends on its own once the sink returns and
+// then touches neither the sink nor the dispatch again; the sink must stay callable until then.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -64,8 +68,15 @@ public:
     void Append(ExportJob job, Completion done);
 
     // Waits until every queued record is written, then runs the completions that have not run
-    // yet, in order, on the calling (UI) thread. For the program's end, and for tests.
+    // yet, in order, on the calling (UI) thread. For tests and for a disk known to answer.
     void Drain();
+    // The same, waiting at most `limit`; runs the completions of the records done by then and
+    // returns how many records are not written yet (queued or being written). For the program's
+    // end, which must not wait for a file system that stopped answering.
+    std::size_t DrainFor(std::chrono::milliseconds limit);
+    // Gives up the records not written yet: queued ones are dropped without a completion, the one
+    // being written gets none either, and the destructor no longer waits for it. For the end.
+    void Abandon();
 
     // Records queued or being written.
     std::size_t Pending() const;
@@ -73,11 +84,11 @@ public:
 private:
     struct Shared;
     static void Deliver(const std::shared_ptr<Shared>& shared);
-    void Run();
+    // The writer's thread. It holds the shared state itself, so it may outlive an abandoned writer.
+    static void Run(const std::shared_ptr<Shared>& shared, ExportSink& sink, UiDispatch& ui);
 
-    ExportSink& sink_;
-    UiDispatch& ui_;
-    // Shared with the work posted to the UI thread, which may outlive the writer.
+    // Shared with the work posted to the UI thread and with the writer's thread, which may both
+    // outlive the writer.
     std::shared_ptr<Shared> shared_;
     std::thread worker_;
 };

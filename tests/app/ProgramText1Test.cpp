@@ -1,6 +1,7 @@
 // The entry box's colour reaches the view as soon as it changes: typing turns it light yellow, Ok
 // green (or pale green after the finish), although the confirmation refreshes before it colours.
 
+#include "app/ConsoleCommands.h"
 #include "app/ProgramFakes.h"
 
 namespace qrt::test_app {
@@ -42,6 +43,20 @@ TEST_F(Text1Fixture, TheViewSeesEveryColourOfTheEntryBox) {
     program->ClickButton(ButtonId::Command17);
     EXPECT_EQ(Shown(), TextEntryColour::LightGreen);
     EXPECT_EQ(program->Context().ConfirmedText, "ANNA  ");
+}
+
+// The console's "text" takes what the entry box would take: no control character reaches the
+// name in the export record, where a line end or a tab would break its lines and fields.
+TEST_F(ProgramFixture, ConsoleTextDropsControlCharactersAsTheEntryBoxDoes) {
+    StoreDefaults();
+    Start("+c05 cd00 -w");
+    RunConsoleCommand(*program, "text A\tN\rN\001A\177\302\205;,"); // tab, CR, SOH, DEL, U+0085
+    EXPECT_EQ(program->Context().Text1, "ANNA");
+    EXPECT_EQ(program->Context().ConfirmedText, "ANNA  ");
+    Feed({248, 0, 232, 4, 248, 10, 250, 13, 248, 20, 251, 25});
+    ASSERT_EQ(program->Context().RunState, RunState::Fin);
+    RunConsoleCommand(*program, "save");
+    EXPECT_NE(ExportFile().find("\r\nANNA  ;000012;"), std::string::npos) << ExportFile();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Runs the built program and the device simulator as child processes: each gets its own temporary
 // settings folder; standard output is read line by line with a deadline.
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -101,6 +103,7 @@ public:
         stdin_ = in[1];
         fd_ = out[0];
         ::fcntl(fd_, F_SETFL, O_NONBLOCK);
+        ::fcntl(stdin_, F_SETFL, O_NONBLOCK); // typing waits with a deadline, never for ever
     }
     ~ChildProcess() {
         if (pid_ > 0 && !exited_) {
@@ -128,10 +131,28 @@ public:
             ::kill(pid_, signal);
     }
 
-    // Types a line on the child's standard input.
-    void Type(const std::string& line) {
+    // Types a line on the child's standard input; false when the child has not taken it within
+    // the deadline (a program that stopped reading its input).
+    bool Type(const std::string& line, double seconds = 10.0) {
         const std::string withEnd = line + "\n";
-        [[maybe_unused]] auto n = ::write(stdin_, withEnd.data(), withEnd.size());
+        std::string_view rest = withEnd;
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!rest.empty()) {
+            const auto n = ::write(stdin_, rest.data(), rest.size());
+            if (n > 0) {
+                rest.remove_prefix(static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return false;
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            if (left <= 0)
+                return false;
+            pollfd p{stdin_, POLLOUT, 0};
+            ::poll(&p, 1, static_cast<int>(left));
+        }
+        return true;
     }
 
     // The next line of standard output, or nothing when the deadline passes or the output ends.
@@ -305,8 +326,9 @@ inline std::vector<int> Device::CommandsFromPc(std::size_t count, double seconds
 // The program with its own settings folder, all COM ports pointing nowhere unless given.
 class Program {
 public:
+    // With mergeStderr the program's messages (standard error) come among its lines.
     Program(const TempDir& dir, std::vector<std::string> args, std::map<int, std::string> ports,
-            std::map<std::string, std::string> env = {}) {
+            std::map<std::string, std::string> env = {}, bool mergeStderr = false) {
         env["XDG_CONFIG_HOME"] = (dir / "config").string();
         env["HOME"] = dir.Path().string();
         env["XDG_RUNTIME_DIR"] = dir.Path().string();
@@ -315,7 +337,7 @@ public:
         for (int com = 1; com <= 16; ++com)
             env["QRT701_COM" + std::to_string(com)] =
                 ports.count(com) ? ports[com] : (dir / ("missing-com" + std::to_string(com))).string();
-        process_ = std::make_unique<ChildProcess>(QRT701_BIN, args, env);
+        process_ = std::make_unique<ChildProcess>(QRT701_BIN, args, env, mergeStderr);
     }
     ChildProcess& Process() { return *process_; }
     std::optional<std::string> WaitFor(const std::string& pattern, double seconds) {

@@ -1,5 +1,6 @@
 #include "results/ExportWriter.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -96,6 +97,30 @@ TEST(ExportWriter, ASinkThatThrowsGivesAFailureNamingTheFile) {
     EXPECT_NE(seen.Message.find("throw"), std::string::npos);
     EXPECT_NE(seen.Message.find("NICHT gespeichert"), std::string::npos);
     EXPECT_EQ(list.Records, (std::vector<std::string>{"2"})); // the writer goes on
+}
+
+// The end drains with a deadline: what the file system does not take in time is counted, given
+// up without a completion, and the writer goes without waiting for the record it holds.
+TEST(ExportWriter, DrainForCountsWhatIsNotWrittenAndAbandonLetsTheWriterGo) {
+    test_results::ManualDispatch dispatch;
+    // Outlives the writer's thread, which is left to end on its own once the sink returns.
+    static test_results::StuckSink stuck;
+    int completions = 0;
+    {
+        ExportWriter writer(stuck, dispatch);
+        writer.Append(Job("1"), [&](const AppendOutcome&) { ++completions; });
+        writer.Append(Job("2"), [&](const AppendOutcome&) { ++completions; });
+        stuck.WaitUntilEntered(1);
+        EXPECT_EQ(writer.DrainFor(std::chrono::milliseconds(20)), 2U);
+        writer.Abandon();
+        EXPECT_EQ(writer.Pending(), 1U); // the one the sink holds
+        writer.Append(Job("3"), [&](const AppendOutcome&) { ++completions; });
+        EXPECT_EQ(writer.Pending(), 1U); // nothing more is taken once given up
+        // The destructor returns although the sink still holds a record.
+    }
+    stuck.Free();
+    EXPECT_EQ(dispatch.RunPosted(), 0U);
+    EXPECT_EQ(completions, 0);
 }
 
 } // namespace

@@ -150,6 +150,36 @@ private:
     FileExportSink file_;
 };
 
+// Holds every record until freed, as an open() on a network mount that stopped answering does.
+// A writer that gives up leaves its thread inside Append: keep the sink alive (static) until freed.
+class StuckSink final : public ExportSink {
+public:
+    AppendOutcome Append(const std::string&, std::string_view, std::string_view) override {
+        std::unique_lock lock(mutex_);
+        ++entered_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return freed_; });
+        return {true, {}};
+    }
+    // Blocks until `count` records have reached the sink in all.
+    void WaitUntilEntered(int count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return entered_ >= count; });
+    }
+    // The file system answers again: the held record returns, later ones pass at once.
+    void Free() {
+        std::lock_guard lock(mutex_);
+        freed_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int entered_ = 0;
+    bool freed_ = false;
+};
+
 // A fresh folder under the system's temporary folder, removed with its contents afterwards.
 class TempFolder {
 public:

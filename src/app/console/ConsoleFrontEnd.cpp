@@ -1,5 +1,7 @@
 #include "app/console/ConsoleFrontEnd.h"
 
+#include <cstdio>
+
 #include "device/MissingPortNotice.h"
 #include "device/qt/DeviceListWindow.h"
 #include "engine/RunState.h"
@@ -18,13 +20,6 @@ std::string ConsoleView::DigitsText(const TimeDisplay& t) {
             s += '.';
     }
     return s;
-}
-
-void ConsoleView::Line(const std::string& text) {
-    if (out_ == nullptr)
-        return;
-    if (std::fprintf(out_, "%s\n", text.c_str()) < 0 || std::fflush(out_) != 0 || std::ferror(out_))
-        out_ = nullptr; // nobody reads any more: the display output ends, the program goes on
 }
 
 void ConsoleView::ShowRefresh(const RefreshOutput& out) {
@@ -104,17 +99,7 @@ bool ConsoleView::ShowSplash() {
 }
 
 void ConsoleView::Beep() {
-    if (out_ == nullptr)
-        return;
-    if (std::fputs("\a", out_) < 0 || std::fflush(out_) != 0)
-        out_ = nullptr;
-}
-
-void ConsoleDialogs::Print(const std::string& text) {
-    if (out_ == nullptr)
-        return;
-    if (std::fprintf(out_, "%s\n", text.c_str()) < 0 || std::fflush(out_) != 0)
-        out_ = nullptr;
+    out_.Bell();
 }
 
 void ConsoleDialogs::ShowMessage(std::string_view text, std::string_view title) {
@@ -122,7 +107,7 @@ void ConsoleDialogs::ShowMessage(std::string_view text, std::string_view title) 
     for (auto& c : t)
         if (c == '\r')
             c = '\n';
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(title.size()), title.data(), t.c_str());
+    out_.Message(std::string(title) + ": " + t);
 }
 
 std::string ConsoleDialogs::Ask(int kind) {

@@ -3,22 +3,24 @@
 // standard error, and questions wait for a typed answer.
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include <QEventLoop>
 
 #include "app/ProgramPorts.h"
+#include "app/console/ConsoleOutput.h"
 #include "results/ResultPorts.h"
 
 namespace qrt {
 
 // Writes to stdout what the displays show: one line when the phase, the status or the shown time
-// changes (while the time runs: once a second), so a run can be followed in a terminal. When the
-// output cannot be written any more (a closed pipe), the console output ends; the program runs on.
+// changes (while the time runs: once a second), so a run can be followed in a terminal. The lines
+// go through the output's bounded buffer, so a reader that stops reading never holds up the
+// program; when the output cannot be written any more (a closed pipe), it ends and the program
+// runs on.
 class ConsoleView final : public ProgramView {
 public:
-    explicit ConsoleView(std::FILE* out) : out_(out) {}
+    explicit ConsoleView(ConsoleOutput& out) : out_(out) {}
     bool Minimised() const override { return false; }
     void ShowRefresh(const RefreshOutput& out) override;
     void ShowIndicators(const IndicatorOutput&) override {}
@@ -45,12 +47,12 @@ public:
     void CloseSplash() override {}
 
     static std::string DigitsText(const TimeDisplay& t);
-    bool OutputOpen() const { return out_ != nullptr; }
+    bool OutputOpen() const { return out_.OutputOpen(); }
 
 private:
-    void Line(const std::string& text);
+    void Line(const std::string& text) { out_.Line(text); }
 
-    std::FILE* out_;
+    ConsoleOutput& out_;
     std::string lastLine_;
     std::string lastKey_;
     bool demoShown_ = false;
@@ -64,7 +66,7 @@ private:
 // without a text is saved all the same.
 class ConsoleDialogs final : public MessageSink, public WarningPanel, public ResultView {
 public:
-    ConsoleDialogs(std::FILE* out, bool interactive) : out_(out), interactive_(interactive) {}
+    ConsoleDialogs(ConsoleOutput& out, bool interactive) : out_(out), interactive_(interactive) {}
     void ShowMessage(std::string_view text, std::string_view title) override;
     std::string Ask(int kind) override;
     void ShowWarningTicks(bool, bool) override {}
@@ -77,9 +79,9 @@ public:
     void InputEnded();
 
 private:
-    void Print(const std::string& text);
+    void Print(const std::string& text) { out_.Notice(text); }
 
-    std::FILE* out_;
+    ConsoleOutput& out_;
     bool interactive_;
     QEventLoop* loop_ = nullptr;
     std::string answer_;

@@ -12,9 +12,12 @@ namespace qrt {
 class ConsoleInput final : public QObject {
     Q_OBJECT
 public:
-    // `onLine` gets each complete line; at the end of the input nothing more is read.
+    // `onLine` gets each complete line; at the end of the input nothing more is read. A line over
+    // kMaxLine bytes is dropped whole, up to its line end.
     ConsoleInput(int fd, std::function<void(const std::string&)> onLine, std::function<void()> onEnd,
                  QObject* parent = nullptr);
+
+    static constexpr std::size_t kMaxLine = 4096;
 
 private:
     void ReadAvailable();
@@ -24,6 +27,7 @@ private:
     std::function<void(const std::string&)> onLine_;
     std::function<void()> onEnd_;
     std::string pending_;
+    bool discarding_ = false; // inside a line that was too long
 };
 
 } // namespace qrt

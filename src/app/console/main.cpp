@@ -11,8 +11,10 @@
 #include <QTimer>
 
 #include "app/ConsoleCommands.h"
+#include "app/Usage.h"
 #include "app/console/ConsoleFrontEnd.h"
 #include "app/console/ConsoleInput.h"
+#include "app/console/ConsoleOutput.h"
 #include "app/qt/ProgramHost.h"
 #include "app/qt/QtTranslations.h"
 #include "config/CommandLine.h"
@@ -28,6 +30,17 @@ std::string EnvOr(const char* name, const char* fallback = "") {
 } // namespace
 
 int main(int argc, char** argv) {
+    switch (qrt::AskedForInfo(argc, argv)) {
+    case qrt::InfoAsked::Help:
+        std::fputs(qrt::ProgramUsage(qrt::UsageOf::Console, qrt::kVersionText).c_str(), stdout);
+        return 0;
+    case qrt::InfoAsked::Version:
+        std::printf("qrt701-console %.*s\n", static_cast<int>(qrt::kVersionText.size()),
+                    qrt::kVersionText.data());
+        return 0;
+    case qrt::InfoAsked::None:
+        break;
+    }
     const std::string commandLine = qrt::JoinArguments(argc, argv);
     if (EnvOr("QT_QPA_PLATFORM").empty() && EnvOr("DISPLAY").empty() && EnvOr("WAYLAND_DISPLAY").empty())
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -37,16 +50,20 @@ int main(int argc, char** argv) {
         QString::fromUtf8(qrt::kVersionText.data(), static_cast<qsizetype>(qrt::kVersionText.size())));
     QApplication::setQuitOnLastWindowClosed(false);
     qrt::InstallGermanQtTexts(app); // Qt's error texts in German, as the program's own
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-    qrt::ConsoleView view(stdout);
-    qrt::ConsoleDialogs dialogs(stdout, ::isatty(STDIN_FILENO) == 1);
+    // Standard output and standard error through one bounded buffer: a reader that stops reading
+    // never holds up the ticks, the commands or the end.
+    qrt::ConsoleOutput output(STDOUT_FILENO, STDERR_FILENO);
+    qrt::ConsoleView view(output);
+    qrt::ConsoleDialogs dialogs(output, ::isatty(STDIN_FILENO) == 1);
     qrt::ProgramHost host(view, dialogs, dialogs, dialogs);
+    host.PrintLinesWith([&output](const std::string& line) { output.Message(line); });
+    host.BeforeProcessEnd([&output] { output.Flush(qrt::ConsoleOutput::kEndTime); });
     qrt::Program& program = host.Prog();
-    host.StartLater(commandLine, [&program](const qrt::StartupOutcome&) {
+    host.StartLater(commandLine, [&program, &output](const qrt::StartupOutcome&) {
         const std::string journal = program.JournalPath();
         if (!journal.empty())
-            std::printf("Journal: %s\n", journal.c_str());
+            output.Notice("Journal: " + journal);
     });
     // Without the window the operator steers the run with typed commands.
     qrt::ConsoleInput console(
@@ -58,7 +75,7 @@ int main(int argc, char** argv) {
             }
             const auto reply = qrt::RunConsoleCommand(program, line);
             if (!reply.Message.empty())
-                std::fprintf(stderr, "%s\n", reply.Message.c_str());
+                output.Message(reply.Message);
             if (reply.Quit)
                 program.EndProgram(0);
         },

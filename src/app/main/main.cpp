@@ -1,7 +1,10 @@
 // qrt701: the control program with its window.
 
+#include <cstdio>
+
 #include <QApplication>
 
+#include "app/Usage.h"
 #include "app/qt/ProgramHost.h"
 #include "app/qt/QtTranslations.h"
 #include "config/CommandLine.h"
@@ -9,6 +12,16 @@
 #include "ui/Form1.h"
 
 int main(int argc, char** argv) {
+    switch (qrt::AskedForInfo(argc, argv)) { // answered in the terminal, without a window
+    case qrt::InfoAsked::Help:
+        std::fputs(qrt::ProgramUsage(qrt::UsageOf::Window, qrt::kVersionText).c_str(), stdout);
+        return 0;
+    case qrt::InfoAsked::Version:
+        std::printf("qrt701 %.*s\n", static_cast<int>(qrt::kVersionText.size()), qrt::kVersionText.data());
+        return 0;
+    case qrt::InfoAsked::None:
+        break;
+    }
     const std::string commandLine = qrt::JoinArguments(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName("QRT701");

@@ -32,6 +32,8 @@ ProgramHost::ProgramHost(ProgramView& view, MessageSink& messages, WarningPanel&
 }
 
 ProgramHost::~ProgramHost() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        InstallQuitSignals(*app, {}); // a signal from now on leaves the event loop, if one runs
     if (timers_) {
         timers_->SetInterval(TimerId::Timer1, 0);
         timers_->SetInterval(TimerId::Timer2, 0);
@@ -62,8 +64,12 @@ void ProgramHost::StartLater(const std::string& commandLine,
     timers_->SetInterval(TimerId::Timer1, 1000);
     QTimer::singleShot(0, QCoreApplication::instance(), [this, commandLine, after] {
         const auto outcome = RunStartup(*program_, store_, Inputs(commandLine));
-        for (const auto& m : outcome.Messages)
-            std::fprintf(stderr, "qrt701: %s\n", m.c_str());
+        for (const auto& m : outcome.Messages) {
+            if (printLine_)
+                printLine_("qrt701: " + m);
+            else
+                std::fprintf(stderr, "qrt701: %s\n", m.c_str());
+        }
         if (after)
             after(outcome);
     });

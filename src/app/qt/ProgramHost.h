@@ -48,6 +48,10 @@ public:
     int Exec();
     // Runs before the end that SIGTERM or SIGINT brings (for a test that wants to know).
     void OnQuitSignal(std::function<void()> before) { beforeQuit_ = std::move(before); }
+    // Runs last before the process ends, whichever way it ends (a front end writes out its output).
+    void BeforeProcessEnd(std::function<void()> work) { process_.BeforeEnd(std::move(work)); }
+    // Where the host's own lines go (the ignored command-line values); standard error by default.
+    void PrintLinesWith(std::function<void(const std::string&)> print) { printLine_ = std::move(print); }
 
 private:
     QtSerialPort devicePort_;
@@ -63,6 +67,7 @@ private:
     std::unique_ptr<QtTimers> timers_;
     std::unique_ptr<Program> program_;
     std::function<void()> beforeQuit_;
+    std::function<void(const std::string&)> printLine_;
 };
 
 } // namespace qrt

@@ -60,6 +60,8 @@ double QtEventPump::NowSeconds() {
 }
 
 void QtProcessControl::EndProcess(int exitCode) {
+    if (beforeEnd_)
+        beforeEnd_();
     std::fflush(nullptr);
     if (pump_.Depth() > 0 || QThread::currentThread()->loopLevel() > 1)
         std::_Exit(exitCode); // ports and links are closed already; nothing must resume

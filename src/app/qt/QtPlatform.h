@@ -50,10 +50,13 @@ public:
     void EndProcess(int exitCode) override;
     // Whether the last EndProcess left the main loop (false before any).
     bool Ended() const { return ended_; }
+    // Runs first in EndProcess, on either way out (a front end's output written out).
+    void BeforeEnd(std::function<void()> work) { beforeEnd_ = std::move(work); }
 
 private:
     const QtEventPump& pump_;
     bool ended_ = false;
+    std::function<void()> beforeEnd_;
 };
 
 } // namespace qrt

@@ -1,6 +1,8 @@
 #pragma once
 // SIGTERM and SIGINT end the program the one way it ends: through the given call, on the UI
-// thread. A closed standard output (SIGPIPE) never ends it.
+// thread. A second signal ends the process at once, wherever the first one's orderly end is held
+// up (a disk that does not answer, a reader that does not read). A closed standard output (SIGPIPE)
+// never ends it.
 
 #include <functional>
 
@@ -8,7 +10,9 @@
 
 namespace qrt {
 
-// Installs the handlers; `onQuit` runs in the event loop once per signal.
+// Installs the handlers, once per process; a later call only replaces `onQuit` (an empty one leaves
+// the event loop instead). `onQuit` runs in the event loop of `parent`'s thread for the first
+// signal. The handlers restart interrupted system calls (SA_RESTART) and keep errno.
 void InstallQuitSignals(QObject& parent, std::function<void()> onQuit);
 
 } // namespace qrt

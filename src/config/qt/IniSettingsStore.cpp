@@ -1,6 +1,9 @@
 #include "config/qt/IniSettingsStore.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
@@ -15,12 +18,25 @@ QString KeyPath(std::string_view key) {
 }
 } // namespace
 
-IniSettingsStore::IniSettingsStore(const QString& filePath)
-    : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+IniSettingsStore::IniSettingsStore(const QString& filePath) {
+    // QSettings reads the file at once, blocking on a pipe until somebody writes into it.
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(filePath);
+    if (::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        problem_ = "Die Einstellungsdatei ist keine gewöhnliche Datei:\n" + filePath.toStdString() +
+                   "\n\nDas Programm startet mit den Grundeinstellungen; die Konfiguration kann nicht "
+                   "gespeichert werden.";
+        path_ = filePath;
+        return;
+    }
+    settings_ = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+}
 
 IniSettingsStore::~IniSettingsStore() = default;
 
 std::string IniSettingsStore::Get(std::string_view key) const {
+    if (!settings_)
+        return memory_.Get(key);
     QVariant value = settings_->value(KeyPath(key));
     if (!value.isValid())
         return {};
@@ -31,17 +47,23 @@ std::string IniSettingsStore::Get(std::string_view key) const {
 }
 
 void IniSettingsStore::Set(std::string_view key, std::string_view value) {
+    if (!settings_) {
+        memory_.Set(key, value);
+        return;
+    }
     settings_->setValue(KeyPath(key), QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
 }
 
 bool IniSettingsStore::Flush() {
+    if (!settings_)
+        return false;
     QDir().mkpath(QFileInfo(settings_->fileName()).absolutePath());
     settings_->sync();
     return settings_->status() == QSettings::NoError;
 }
 
 QString IniSettingsStore::FilePath() const {
-    return settings_->fileName();
+    return settings_ ? settings_->fileName() : path_;
 }
 
 QString IniSettingsStore::DefaultFilePath() {

@@ -56,10 +56,13 @@ TEST(ConsoleView, DigitsAsTheDisplayShowsThem) {
 TEST(ConsoleDialogs, WithoutATerminalNothingIsLost) {
     App();
     std::FILE* sink = std::tmpfile();
-    ConsoleDialogs dialogs(sink, false);
-    EXPECT_EQ(dialogs.Ask(kResetQuestion), "nn"); // the unsaved result stays
-    EXPECT_EQ(dialogs.Ask(kTextQuestion), "jn");  // saved without a text
-    EXPECT_FALSE(dialogs.Answer("ja"));
+    {
+        ConsoleOutput output(fileno(sink), fileno(sink));
+        ConsoleDialogs dialogs(output, false);
+        EXPECT_EQ(dialogs.Ask(kResetQuestion), "nn"); // the unsaved result stays
+        EXPECT_EQ(dialogs.Ask(kTextQuestion), "jn");  // saved without a text
+        EXPECT_FALSE(dialogs.Answer("ja"));
+    }
     std::fclose(sink);
 }
 

@@ -1,7 +1,14 @@
 #include "config/qt/IniSettingsStore.h"
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -91,6 +98,32 @@ TEST_F(IniSettingsStoreTest, UnwritableFileIsReported) {
     IniSettingsStore store(blocked + "/QRT701.ini");
     store.Set("data00", "120000");
     EXPECT_FALSE(store.Flush());
+}
+
+// A pipe where the settings file should be would hold the start-up until somebody writes into it,
+// before SIGTERM is even handled. Only a regular file is read: the program starts with the
+// defaults, says why, and cannot save.
+TEST_F(IniSettingsStoreTest, APipeForTheFileIsNotReadAndTheStartGoesOnWithTheDefaults) {
+    const QString folder = dir_.path() + "/QRT701";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray fifo = QFile::encodeName(folder + "/QRT701.ini");
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    auto made = std::async(std::launch::async, [] { return std::make_unique<IniSettingsStore>(); });
+    if (made.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Let the blocked read go: a writer opens the pipe and closes it again.
+        ::close(::open(fifo.constData(), O_WRONLY | O_NONBLOCK));
+        FAIL() << "the store blocked on the pipe";
+    }
+    const auto store = made.get();
+    EXPECT_NE(store->Problem().find("keine gewöhnliche Datei"), std::string::npos) << store->Problem();
+    EXPECT_NE(store->Problem().find(fifo.toStdString()), std::string::npos) << store->Problem();
+    // The defaults of a first start are kept for this run, and the save says it failed.
+    EXPECT_TRUE(PrepareFirstStart(*store, SettingsEnvironment{}, 8, 0, 0));
+    EXPECT_EQ(store->Get("data03"), "0001000110100");
+    EXPECT_FALSE(store->Flush());
+
+    IniSettingsStore regular(dir_.path() + "/other.ini");
+    EXPECT_TRUE(regular.Problem().empty());
 }
 
 } // namespace

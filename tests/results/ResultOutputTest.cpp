@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "ResultFakes.h"
 #include "results/ExportFile.h"
@@ -68,7 +69,7 @@ TEST_F(ResultOutputTest, SessionFileMatchesTheGoldenBytes) {
     Settle();
 
     EXPECT_EQ(fs::path(options.ExportPath).filename(), "QRT701-05-03-2024-01.txt");
-    const fs::path golden = fs::path(QRT701_GOLDEN_DIR) / "export_session.txt";
+    const fs::path golden = fs::path(QRT701_RESULTS_TESTS_DIR) / "golden" / "export_session.txt";
     const std::string actual = FileBytes();
     const std::string expected = ReadBytes(golden);
     ASSERT_FALSE(expected.empty()) << golden;
@@ -419,8 +420,16 @@ INSTANTIATE_TEST_SUITE_P(
                                      return (root / "export.txt").string();
                                  },
                                  "ist ein Ordner"},
-                      Unwritable{"DiskFull", [](const fs::path&) { return std::string("/dev/full"); },
-                                 "Datenträger ist voll"}),
+                      // Not a file: a device would swallow the record (or report a full disk), a
+                      // pipe without a reader would hold the writer, and the program's end, for ever.
+                      Unwritable{"PathIsADevice", [](const fs::path&) { return std::string("/dev/full"); },
+                                 "keine gewöhnliche Datei"},
+                      Unwritable{"PathIsAPipe",
+                                 [](const fs::path& root) {
+                                     ::mkfifo((root / "export.txt").c_str(), 0600);
+                                     return (root / "export.txt").string();
+                                 },
+                                 "keine gewöhnliche Datei"}),
     [](const ::testing::TestParamInfo<Unwritable>& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(ResultOutputTest, MissingFoldersAreMadeAndAFailureMessageNamesTheFile) {

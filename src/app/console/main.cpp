@@ -16,6 +16,7 @@
 #include "app/qt/ProgramHost.h"
 #include "config/CommandLine.h"
 #include "config/ProgramVersion.h"
+#include "mqtt/MqttConfig.h"
 
 namespace {
 
@@ -27,7 +28,10 @@ std::string EnvOr(const char* name, const char* fallback = "") {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string commandLine = qrt::JoinArguments(argc, argv);
+    // Our own options leave the line before the system's scanner sees it.
+    const qrt::mqtt::OwnOptions own = qrt::mqtt::TakeOwnOptions(argc, argv);
+    const std::string commandLine =
+        qrt::JoinArguments(static_cast<int>(own.Rest.size()), own.Argv().data());
     if (EnvOr("QT_QPA_PLATFORM").empty() && EnvOr("DISPLAY").empty() && EnvOr("WAYLAND_DISPLAY").empty())
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
@@ -41,6 +45,12 @@ int main(int argc, char** argv) {
     qrt::ConsoleDialogs dialogs(stdout, ::isatty(STDIN_FILENO) == 1);
     qrt::ProgramHost host(view, dialogs, dialogs, dialogs);
     qrt::Program& program = host.Prog();
+    for (const auto& m : own.Messages)
+        std::fprintf(stderr, "%s\n", m.c_str());
+    host.Mqtt().SetCommandLineBroker(own.Broker);
+    // The broker publisher's status, one line per change ("MQTT: verbunden").
+    QObject::connect(&host.Mqtt(), &qrt::mqtt::MqttService::StatusChanged,
+                     [](const QString& text) { std::printf("%s\n", text.toUtf8().constData()); });
     host.StartLater(commandLine, [&program](const qrt::StartupOutcome&) {
         const std::string journal = program.JournalPath();
         if (!journal.empty())

@@ -1,14 +1,20 @@
 // qrt701: the control program with its window.
 
+#include <cstdio>
+
 #include <QApplication>
 
 #include "app/qt/ProgramHost.h"
 #include "config/CommandLine.h"
 #include "config/ProgramVersion.h"
+#include "mqtt/MqttConfig.h"
 #include "ui/Form1.h"
 
 int main(int argc, char** argv) {
-    const std::string commandLine = qrt::JoinArguments(argc, argv);
+    // Our own options leave the line before the system's scanner sees it.
+    const qrt::mqtt::OwnOptions own = qrt::mqtt::TakeOwnOptions(argc, argv);
+    const std::string commandLine =
+        qrt::JoinArguments(static_cast<int>(own.Rest.size()), own.Argv().data());
     QApplication app(argc, argv);
     QApplication::setApplicationName("QRT701");
     QApplication::setApplicationVersion(
@@ -18,6 +24,10 @@ int main(int argc, char** argv) {
     qrt::ui::Form1 window;
     qrt::ProgramHost host(window, window, window, window);
     window.Attach(host.Prog());
+    for (const auto& m : own.Messages)
+        std::fprintf(stderr, "%s\n", m.c_str());
+    host.Mqtt().SetCommandLineBroker(own.Broker);
+    window.AttachMqtt(host.Mqtt());
     host.StartLater(commandLine);
     return host.Exec();
 }

@@ -107,6 +107,7 @@ struct MqttPublisher::Core {
     Clock::time_point connectDeadline{};
     Clock::time_point nextAttempt{};
     int failures = 0;
+    bool everConnected = false; // once the broker was there, its absence reads "getrennt"
     LinkPhase phase = LinkPhase::Connecting;
     std::string detail;
 
@@ -181,6 +182,8 @@ void MqttPublisher::Core::QueueResult(const std::string& id, const FeedResult& r
 }
 
 void MqttPublisher::Core::Failed(LinkPhase why, std::string whyDetail) {
+    if (everConnected && (why == LinkPhase::Unreachable || why == LinkPhase::NoAnswer || why == LinkPhase::UnknownHost))
+        why = LinkPhase::Disconnected;
     phase = why;
     detail = std::move(whyDetail);
     DestroyClient();
@@ -310,6 +313,7 @@ void MqttPublisher::Core::AfterLoop() {
     if (justConnected && !lost) {
         justConnected = false;
         connected = true;
+        everConnected = true;
         failures = 0;
         phase = LinkPhase::Connected;
         detail.clear();

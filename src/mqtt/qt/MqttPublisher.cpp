@@ -371,10 +371,12 @@ void MqttPublisher::Core::Run() {
     Report();
 
     while (true) {
-        woken.store(false);
+        // The wake-up is taken first, then the flag cleared, then the inbox read: a call after the
+        // flag was cleared writes again, and one before it is found in the inbox.
         std::uint64_t count = 0;
         while (::read(wakeFd, &count, sizeof count) > 0) {
         }
+        woken.store(false);
         bool stop = false;
         TakeInbox(stop);
         if (stop)

@@ -55,6 +55,30 @@ std::string StatusText(const MqttStatus& s) {
     return text;
 }
 
+std::string ShortStatusText(const MqttStatus& s) {
+    std::string text;
+    switch (s.Phase) {
+    case LinkPhase::Off: return "aus";
+    case LinkPhase::Connected: text = "verbunden"; break;
+    case LinkPhase::Connecting: text = "verbinde"; break;
+    case LinkPhase::Disconnected: text = "getrennt"; break;
+    case LinkPhase::NoAnswer: text = "keine Antwort"; break;
+    case LinkPhase::UnknownHost: text = "Rechner unbekannt"; break;
+    case LinkPhase::Unreachable: text = "nicht erreichbar"; break;
+    case LinkPhase::LoginRefused: text = "Passwort falsch"; break;
+    case LinkPhase::Refused: text = "abgelehnt"; break;
+    case LinkPhase::TlsFailed: text = "TLS-Fehler"; break;
+    case LinkPhase::CaFileUnreadable: text = "CA-Datei fehlt"; break;
+    case LinkPhase::PasswordMissing: text = "Passwortdatei fehlt"; break;
+    case LinkPhase::PasswordOpen: text = "Passwortdatei offen"; break;
+    }
+    if (s.Phase != LinkPhase::Connected && s.Waiting > 0)
+        text += " (" + std::to_string(s.Waiting) + ")";
+    if (s.StoreFailing)
+        text += " !";
+    return text;
+}
+
 bool NeedsOperator(LinkPhase phase) {
     switch (phase) {
     case LinkPhase::LoginRefused:

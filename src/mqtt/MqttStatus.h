@@ -37,6 +37,10 @@ struct MqttStatus {
 // "MQTT: aus", "MQTT: verbunden", "MQTT: getrennt (1 Ergebnis wartet)", ...
 std::string StatusText(const MqttStatus& status);
 
+// The same in a few words for the label beside "MQTT..." in the window ("verbunden",
+// "getrennt (3)", "Passwort falsch"); the whole text goes to its tooltip.
+std::string ShortStatusText(const MqttStatus& status);
+
 // Whether the status calls for the operator (a refused login, a certificate, a file): shown in the
 // window's warning colour.
 bool NeedsOperator(LinkPhase phase);

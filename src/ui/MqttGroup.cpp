@@ -15,8 +15,8 @@ namespace qrt::ui {
 
 namespace {
 
-constexpr int kButtonWidth = 660;
-constexpr int kGap = 45;
+constexpr int kButtonWidth = 675;
+constexpr int kGap = 15;
 // The label's colours: the window's own for a link that works, orange while results wait, the
 // warning red where the operator must act.
 const QColor kStatusFine{255, 255, 255};
@@ -30,6 +30,7 @@ MqttGroup::MqttGroup(QWidget* parent, int left, int top, int width, int height) 
     setGeometry(TwipsRect(left, top, width, height));
     button_ = MakeButton(this, kButtonName, "MQTT...", 0, 0, kButtonWidth, height);
     status_ = MakeLabel(this, kStatusName, "", kButtonWidth + kGap, 0, width - kButtonWidth - kGap, height);
+    status_->setFont(WindowFont(7.5, false)); // a few words in little room
     connect(button_, &QPushButton::clicked, this, [this] { OpenDialog(); });
     ShowStatus();
 }
@@ -43,11 +44,10 @@ void MqttGroup::Attach(mqtt::MqttService& service) {
 void MqttGroup::ShowStatus() {
     const mqtt::MqttStatus status = service_ != nullptr ? service_->Status() : mqtt::MqttStatus{};
     const QString full = QString::fromStdString(mqtt::StatusText(status));
-    // The button beside says "MQTT": the label shows the rest, shortened to its width.
-    QString shown = full;
-    if (shown.startsWith(QStringLiteral("MQTT: ")))
-        shown.remove(0, 6);
-    shown = QFontMetrics(status_->font()).elidedText(shown, Qt::ElideRight, status_->width());
+    // A few words beside "MQTT...", the whole text in the tooltip.
+    const QString shown = QFontMetrics(status_->font())
+                              .elidedText(QString::fromStdString(mqtt::ShortStatusText(status)), Qt::ElideRight,
+                                          status_->width());
     ShowText(status_, shown);
     status_->setToolTip(full);
     const QColor colour = mqtt::NeedsOperator(status.Phase) ? kStatusProblem

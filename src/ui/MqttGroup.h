@@ -1,7 +1,8 @@
 #pragma once
 // The broker publisher's row in PicB: "MQTT..." opens the settings dialog, the label beside it
-// shows the publisher's status ("verbunden", "getrennt (3 Ergebnisse warten)") in the window's
-// manner, the whole text in its tooltip. Without a service attached (the window's tests) the label
+// shows the publisher's status in a few words ("verbunden", "getrennt (3)", "Passwort falsch") in
+// the window's manner, the whole text ("MQTT: getrennt (3 Ergebnisse warten)") in its tooltip and
+// in the dialog. Without a service attached (the window's tests) the label
 // says "aus" and the button does nothing.
 
 #include <QPointer>

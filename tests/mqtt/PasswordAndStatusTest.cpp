@@ -68,6 +68,10 @@ TEST(MqttStatus, Texts) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(StatusText(c.status), c.text);
+    EXPECT_EQ(ShortStatusText({LinkPhase::Disconnected, 3, "", false}), "getrennt (3)");
+    EXPECT_EQ(ShortStatusText({LinkPhase::Connected, 3, "", false}), "verbunden");
+    EXPECT_EQ(ShortStatusText({LinkPhase::LoginRefused, 0, "", false}), "Passwort falsch");
+    EXPECT_EQ(ShortStatusText({LinkPhase::Off, 0, "", false}), "aus");
     EXPECT_TRUE(NeedsOperator(LinkPhase::LoginRefused));
     EXPECT_FALSE(NeedsOperator(LinkPhase::Disconnected));
 }

@@ -231,7 +231,8 @@ bool ResultOutbox::Append(const std::string& file, const std::string& line, bool
     return ok;
 }
 
-ResultOutbox::Added ResultOutbox::Add(std::string id, const std::function<std::string(std::uint64_t)>& payload) {
+ResultOutbox::Added ResultOutbox::Add(std::string id, const std::function<std::string(std::uint64_t)>& payload,
+                                      bool sync) {
     if (auto known = ids_.find(id); known != ids_.end()) {
         auto it = items_.find(known->second);
         if (it != items_.end())
@@ -243,10 +244,15 @@ ResultOutbox::Added ResultOutbox::Add(std::string id, const std::function<std::s
     std::string body = "q\t" + std::to_string(seq) + "\t" + EscapeField(item.Entry.Id) + "\t" +
                        EscapeField(item.Entry.Payload);
     const std::string line = body + "\t" + LineCheck(body) + "\n";
-    failing_ = !Append(item.File, line, true);
+    failing_ = !Append(item.File, line, sync);
     ids_[item.Entry.Id] = seq;
     auto& stored = items_[seq] = std::move(item);
     return Added{&stored.Entry, true};
+}
+
+void ResultOutbox::Sync() {
+    if (fd_ >= 0 && ::fdatasync(fd_) != 0)
+        failing_ = true;
 }
 
 void ResultOutbox::Ack(std::uint64_t seq) {

@@ -59,8 +59,11 @@ public:
         bool New = false;                   // false: the id was known, it keeps its number
     };
     // Queues the result `id` with the payload made for its number. When the file cannot be written,
-    // the result is still queued (Failing() tells).
-    Added Add(std::string id, const std::function<std::string(std::uint64_t seq)>& payload);
+    // the result is still queued (Failing() tells). Without `sync` the line is written but not yet
+    // synced: Sync() must follow before the result is sent (several results, one sync).
+    Added Add(std::string id, const std::function<std::string(std::uint64_t seq)>& payload, bool sync = true);
+    // Syncs today's file (the lines Add wrote without a sync).
+    void Sync();
     void Ack(std::uint64_t seq);
 
     // Everything not acknowledged, by number.

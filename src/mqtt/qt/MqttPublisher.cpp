@@ -152,6 +152,8 @@ void MqttPublisher::Core::TakeInbox(bool& stop) {
         }
         stop = stopping;
     }
+    // Every result of the batch on the disk with one sync, before any of them is sent.
+    std::vector<OutboxEntry> added;
     for (const auto& r : saved) {
         std::string id = r.RecordId;
         if (id.empty()) {
@@ -162,8 +164,15 @@ void MqttPublisher::Core::TakeInbox(bool& stop) {
                 known = prefix + std::to_string(outbox->CountIdsWithPrefix(prefix) + 1);
             id = known;
         }
-        QueueResult(id, r);
+        const auto a = outbox->Add(
+            id, [&](std::uint64_t seq) { return ResultPayload(r, seq, options.Station, id); }, false);
+        if (a.New)
+            added.push_back(*a.Entry);
     }
+    if (!added.empty())
+        outbox->Sync();
+    for (const auto& e : added)
+        queue.Push(e);
     if (dirty && refresh) {
         // The last result under the id its result message has.
         std::optional<FeedResult> shown = lastResult;

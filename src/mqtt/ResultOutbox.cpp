@@ -118,45 +118,50 @@ std::string ResultOutbox::Path() const {
     return JoinExportPath(folder_, OutboxFileNameFor(today_));
 }
 
+OutboxText ParseOutboxText(std::string_view text) {
+    OutboxText out;
+    out.TornTail = !text.empty() && text.back() != '\n';
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto nl = text.find('\n', start);
+        if (nl == std::string_view::npos)
+            break; // a line torn by a crash: it never counted
+        const std::string_view line = text.substr(start, nl - start);
+        start = nl + 1;
+        const auto lastTab = line.rfind('\t');
+        if (lastTab == std::string_view::npos || LineCheck(line.substr(0, lastTab)) != line.substr(lastTab + 1))
+            continue;
+        const auto f = SplitTabs(line.substr(0, lastTab));
+        const auto seq = f.size() >= 2 ? SeqOf(f[1]) : std::nullopt;
+        if (!seq)
+            continue;
+        if (f.size() == 4 && f[0] == "q") {
+            out.LastSeq = std::max(out.LastSeq, *seq);
+            out.Entries[*seq] = OutboxEntry{*seq, UnescapeField(f[2]), UnescapeField(f[3]), false};
+        } else if (f.size() == 2 && f[0] == "a") {
+            if (auto it = out.Entries.find(*seq); it != out.Entries.end()) {
+                it->second.Acked = true;
+                it->second.Payload.clear();
+            }
+        }
+    }
+    return out;
+}
+
 void ResultOutbox::ReadFile(const std::string& path, bool today) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return;
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    if (today)
-        needsLineEnd_ = !text.empty() && text.back() != '\n';
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const auto nl = text.find('\n', start);
-        if (nl == std::string::npos)
-            break; // a line torn by a crash: it never counted
-        const std::string_view line(text.data() + start, nl - start);
-        start = nl + 1;
-        const auto lastTab = line.rfind('\t');
-        if (lastTab == std::string_view::npos || LineCheck(line.substr(0, lastTab)) != line.substr(lastTab + 1))
-            continue;
-        const auto f = SplitTabs(line.substr(0, lastTab));
-        if (f.size() == 4 && f[0] == "q") {
-            const auto seq = SeqOf(f[1]);
-            if (!seq)
-                continue;
-            lastSeq_ = std::max(lastSeq_, *seq);
-            if (!today)
-                continue;
-            Item item{OutboxEntry{*seq, UnescapeField(f[2]), UnescapeField(f[3]), false}, path};
-            ids_[item.Entry.Id] = *seq;
-            items_[*seq] = std::move(item);
-        } else if (f.size() == 2 && f[0] == "a") {
-            const auto seq = SeqOf(f[1]);
-            if (!seq || !today)
-                continue;
-            if (auto it = items_.find(*seq); it != items_.end()) {
-                it->second.Entry.Acked = true;
-                it->second.Entry.Payload.clear();
-            }
-        }
+    const OutboxText text = ParseOutboxText(buffer.str());
+    lastSeq_ = std::max(lastSeq_, text.LastSeq);
+    if (!today)
+        return;
+    needsLineEnd_ = text.TornTail;
+    for (const auto& [seq, entry] : text.Entries) {
+        ids_[entry.Id] = seq;
+        items_[seq] = Item{entry, path};
     }
 }
 

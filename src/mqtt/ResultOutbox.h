@@ -100,6 +100,15 @@ private:
     bool failing_ = false;
 };
 
+// What a day file holds: the queued results by number with their acknowledgements, the highest
+// number, and whether the last line was torn. Damaged lines are skipped.
+struct OutboxText {
+    std::map<std::uint64_t, OutboxEntry> Entries;
+    std::uint64_t LastSeq = 0;
+    bool TornTail = false;
+};
+OutboxText ParseOutboxText(std::string_view text);
+
 // The escaping of the outbox lines, and the check (exposed for the tests).
 std::string EscapeField(std::string_view text);
 std::string UnescapeField(std::string_view text);

@@ -39,9 +39,11 @@ TEST(ProgramMqtt, ATimedRunArrivesAsStatusAndResult) {
     Subscriber sub(broker.Port());
     ASSERT_TRUE(sub.WaitSubscribed());
     WriteSettings(dir, "MqttStation=bahn e2e\n");
-    // The stepped run with pauses, so that each phase is shown for a while (in one burst the
-    // statuses between would be skipped as stale).
-    const std::string run = "tick 2\nbutton 4\nwait 0.2\ntick 1\na 3\nwait 0.2\ntick 5\nc 4\nwait 0.2\ntick 3\nb 7\n";
+    // The stepped run with pauses after the tick that shows each phase (the display follows a
+    // change at the next tick), so that each phase is shown for a while: within one burst the
+    // statuses between would be skipped as stale.
+    const std::string run = "tick 2\nbutton 4\ntick 1\nwait 0.2\na 3\ntick 1\nwait 0.2\ntick 4\nc 4\ntick 1\nwait 0.2\n"
+                            "tick 2\nb 7\n";
     Device device(dir, "dev", "wait-probe\nwait 0.5\n" + run + KeepTicking(), {"--step"});
     Program program(dir, {"+c05", "cd00", "-w", BrokerOption(broker.Port())}, {{5, device.Path()}});
     ASSERT_TRUE(program.WaitFor("^MQTT: verbunden$", 10)) << program.Process().Transcript();

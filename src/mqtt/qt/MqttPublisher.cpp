@@ -250,8 +250,12 @@ void MqttPublisher::Core::StartConnect() {
         Failed(LinkPhase::CaFileUnreadable, c.CaFile);
         return;
     }
-    phase = LinkPhase::Connecting;
-    detail = HostPort(c);
+    // Only the first attempt says "verbinde": a retry keeps the reason of the last failure, so a
+    // long absence of the broker does not fill the console with lines.
+    if (!everConnected && failures == 0) {
+        phase = LinkPhase::Connecting;
+        detail = HostPort(c);
+    }
     connackCode = -1;
     Report();
     errno = 0;

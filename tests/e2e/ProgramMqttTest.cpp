@@ -1,5 +1,6 @@
 // The broker publisher of the real console program with the device simulator and a real mosquitto:
-// a timed run arrives as status and result; a result saved while the broker is down waits over a
+// a timed run arrives as status and result, the station's presence ends with the program (cleanly
+// or by the broker's last will); a result saved while the broker is down waits over a
 // killed program and goes when both are back; a broker that takes the connection and never answers
 // does not stall the run.
 
@@ -80,6 +81,20 @@ TEST(ProgramMqtt, ATimedRunArrivesAsStatusAndResult) {
         const auto online = s.On("/online");
         return !online.empty() && online.back().Payload.find("\"online\":false") != std::string::npos;
     })) << "a clean end says the station is gone";
+
+    // A program that vanishes: the broker's last will says so.
+    Program again(dir, {"-w", BrokerOption(broker.Port())}, {});
+    ASSERT_TRUE(again.WaitFor("^MQTT: verbunden$", 10)) << again.Process().Transcript();
+    ASSERT_TRUE(sub.WaitFor([](const Subscriber& s) {
+        const auto online = s.On("/online");
+        return !online.empty() && online.back().Payload.find("\"online\":true") != std::string::npos;
+    }));
+    again.Process().Signal(SIGKILL);
+    again.Process().Wait(5);
+    ASSERT_TRUE(sub.WaitFor([](const Subscriber& s) {
+        const auto online = s.On("/online");
+        return !online.empty() && online.back().Payload.find("\"online\":false") != std::string::npos;
+    })) << "the last will";
 }
 
 TEST(ProgramMqtt, AResultSavedWhileTheBrokerIsDownGoesAfterTheProgramWasKilled) {

@@ -243,10 +243,28 @@ constexpr std::array<HelpEntry, 74> kHelpTable = {{
      ""},
 }};
 
+// The program's own controls beyond the system's table.
+constexpr std::array<HelpEntry, 2> kOwnHelpTable = {{
+    // The broker publisher's row in PicB: "MQTT..." and its status label.
+    {"cmdMQ",
+     "Öffnet die Einstellungen für den MQTT-Broker (Rechner, Port, Station, Benutzer, Passwortdatei, "
+     "CA-Datei für TLS). Mit einem Broker werden Anzeige und gespeicherte Ergebnisse dorthin "
+     "veröffentlicht; ohne Rechnernamen ist die Veröffentlichung aus.",
+     "In Grundstellung, bei geöffnetem Erweitert-Bereich"},
+    {"lblMQ",
+     "Zeigt die Verbindung zum MQTT-Broker: verbunden, getrennt mit der Zahl der wartenden Ergebnisse, "
+     "oder warum keine Verbindung besteht (Passwort, Zertifikat, Rechner nicht erreichbar). Wartende "
+     "Ergebnisse werden gesendet, sobald der Broker wieder erreichbar ist, auch nach einem Neustart.",
+     ""},
+}};
+
 const HelpEntry* FindEntry(std::string_view tag) {
-    const auto it = std::find_if(kHelpTable.begin(), kHelpTable.end(),
-                                 [tag](const HelpEntry& e) { return e.Tag == tag; });
-    return it == kHelpTable.end() ? nullptr : &*it;
+    for (const auto& table : {std::span<const HelpEntry>(kHelpTable), std::span<const HelpEntry>(kOwnHelpTable)}) {
+        const auto it = std::find_if(table.begin(), table.end(), [tag](const HelpEntry& e) { return e.Tag == tag; });
+        if (it != table.end())
+            return &*it;
+    }
+    return nullptr;
 }
 
 // The decimal number of `text` when it is all digits (at most three), else -1.
@@ -276,6 +294,10 @@ std::string CandidateTag(std::string_view name) {
         return "chkSD";
     if (name == "CheckSP")
         return "chkSP";
+    if (name == "CmdMqtt")
+        return "cmdMQ";
+    if (name == "LblMqtt")
+        return "lblMQ";
     if (name == "Option1_0")
         return "opt01a";
     if (name == "Option1_1")

@@ -10,6 +10,7 @@
 #include "config/ControlLists.h"
 #include "ui/Form1.h"
 #include "ui/Form1Layout.h"
+#include "ui/MqttGroup.h"
 #include "ui/PanelWidgets.h"
 #include "ui/Twips.h"
 #include "ui/UiStyle.h"
@@ -41,6 +42,7 @@ ExtendedPanel::ExtendedPanel(Form1& form, QWidget* parent) : QWidget(parent), fo
     BuildClipboardGroup();
     BuildRunOptions();
     BuildRemoteGroup();
+    new MqttGroup(this, kColumn1, 1140, kColumn1Width, 255); // the broker publisher: "MQTT..." and its status
     hide();
 }
 

@@ -15,6 +15,7 @@
 #include "ui/Form1Layout.h"
 #include "ui/InfoDialog.h"
 #include "ui/JournalView.h"
+#include "ui/MqttGroup.h"
 #include "ui/Panels.h"
 #include "ui/QuestionPanel.h"
 #include "ui/RemoteGroup.h"
@@ -58,6 +59,11 @@ void Form1::Attach(Program& program) {
     monitor_ = Add(new SecondMonitor(*this));
     Add(new RemoteGroup(*this));
     ShowForm(program.Form());
+}
+
+void Form1::AttachMqtt(mqtt::MqttService& service) {
+    if (auto* group = findChild<MqttGroup*>())
+        group->Attach(service);
 }
 
 std::string Form1::Ask(int kind) {

@@ -20,6 +20,10 @@
 #include "results/ResultPorts.h"
 #include "ui/FormPart.h"
 
+namespace qrt::mqtt {
+class MqttService;
+}
+
 namespace qrt::ui {
 
 class RunPanel;
@@ -43,6 +47,8 @@ public:
     // Builds the parts; before this the window shows nothing.
     void Attach(Program& program);
     Program& Prog() { return *program_; }
+    // The broker publisher behind PicB's "MQTT..." row (after Attach).
+    void AttachMqtt(mqtt::MqttService& service);
 
     // Lets the window manager move the window, as a press on a title bar would.
     void DragWindow();

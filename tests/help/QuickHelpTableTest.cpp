@@ -76,6 +76,9 @@ TEST(QuickHelpTable, TagsFollowFromTheElementNames) {
         {"Option1_1", HelpButton::Right, "opt01b"},
         {"Label1_0", HelpButton::Right, "lbl00"},
         {"Label1_16", HelpButton::Right, "lbl16"},
+        // The program's own: the broker publisher's row.
+        {"CmdMqtt", HelpButton::Right, "cmdMQ"},
+        {"LblMqtt", HelpButton::Right, "lblMQ"},
         // No help: the left button elsewhere, elements without a tag, Label1 9 and 17 to 19.
         {"Command1", HelpButton::Left, ""},
         {"Command24", HelpButton::Right, ""},

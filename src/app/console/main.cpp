@@ -19,6 +19,7 @@
 #include "app/qt/QtTranslations.h"
 #include "config/CommandLine.h"
 #include "config/ProgramVersion.h"
+#include "mqtt/MqttConfig.h"
 
 namespace {
 
@@ -41,7 +42,10 @@ int main(int argc, char** argv) {
     case qrt::InfoAsked::None:
         break;
     }
-    const std::string commandLine = qrt::JoinArguments(argc, argv);
+    // Our own options leave the line before the system's scanner sees it.
+    const qrt::mqtt::OwnOptions own = qrt::mqtt::TakeOwnOptions(argc, argv);
+    const std::string commandLine =
+        qrt::JoinArguments(static_cast<int>(own.Rest.size()), own.Argv().data());
     if (EnvOr("QT_QPA_PLATFORM").empty() && EnvOr("DISPLAY").empty() && EnvOr("WAYLAND_DISPLAY").empty())
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
@@ -60,6 +64,12 @@ int main(int argc, char** argv) {
     host.PrintLinesWith([&output](const std::string& line) { output.Message(line); });
     host.BeforeProcessEnd([&output] { output.Flush(qrt::ConsoleOutput::kEndTime); });
     qrt::Program& program = host.Prog();
+    for (const auto& m : own.Messages)
+        output.Message(m);
+    host.Mqtt().SetCommandLineBroker(own.Broker);
+    // The broker publisher's status, one line per change ("MQTT: verbunden").
+    QObject::connect(&host.Mqtt(), &qrt::mqtt::MqttService::StatusChanged,
+                     [&output](const QString& text) { output.Notice(text.toStdString()); });
     host.StartLater(commandLine, [&program, &output](const qrt::StartupOutcome&) {
         const std::string journal = program.JournalPath();
         if (!journal.empty())

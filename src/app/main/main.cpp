@@ -9,6 +9,7 @@
 #include "app/qt/QtTranslations.h"
 #include "config/CommandLine.h"
 #include "config/ProgramVersion.h"
+#include "mqtt/MqttConfig.h"
 #include "ui/Form1.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +23,10 @@ int main(int argc, char** argv) {
     case qrt::InfoAsked::None:
         break;
     }
-    const std::string commandLine = qrt::JoinArguments(argc, argv);
+    // Our own options leave the line before the system's scanner sees it.
+    const qrt::mqtt::OwnOptions own = qrt::mqtt::TakeOwnOptions(argc, argv);
+    const std::string commandLine =
+        qrt::JoinArguments(static_cast<int>(own.Rest.size()), own.Argv().data());
     QApplication app(argc, argv);
     QApplication::setApplicationName("QRT701");
     QApplication::setApplicationVersion(
@@ -33,6 +37,10 @@ int main(int argc, char** argv) {
     qrt::ui::Form1 window;
     qrt::ProgramHost host(window, window, window, window);
     window.Attach(host.Prog());
+    for (const auto& m : own.Messages)
+        std::fprintf(stderr, "%s\n", m.c_str());
+    host.Mqtt().SetCommandLineBroker(own.Broker);
+    window.AttachMqtt(host.Mqtt());
     host.StartLater(commandLine);
     return host.Exec();
 }

@@ -21,6 +21,12 @@ ProgramHost::ProgramHost(ProgramView& view, MessageSink& messages, WarningPanel&
     PlatformPorts ports{devicePort_, displayPort_, pump_,   *timers_, view,     clipboard_, clock_, messages,
                         questions,   entryBox,     player_, store_,   process_, ui_,        links_};
     program_ = std::make_unique<Program>(ports, PortTable::ForThisPlatform());
+    mqtt_ = std::make_unique<mqtt::MqttService>(
+        program_->Feed(), mqtt::SettingsAccess{[this](std::string_view key) { return store_.Get(key); },
+                                               [this](std::string_view key, std::string_view value) {
+                                                   store_.Set(key, value);
+                                               },
+                                               [this] { return store_.Flush(); }});
     // SIGTERM ends at once, wherever it finds the program, also inside a search or a question:
     // ports closed, nothing saved, and no waiting code resumes.
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -32,6 +38,7 @@ ProgramHost::ProgramHost(ProgramView& view, MessageSink& messages, WarningPanel&
 }
 
 ProgramHost::~ProgramHost() {
+    mqtt_.reset();
     if (QCoreApplication* app = QCoreApplication::instance())
         InstallQuitSignals(*app, {}); // a signal from now on leaves the event loop, if one runs
     if (timers_) {
@@ -64,6 +71,7 @@ void ProgramHost::StartLater(const std::string& commandLine,
     timers_->SetInterval(TimerId::Timer1, 1000);
     QTimer::singleShot(0, QCoreApplication::instance(), [this, commandLine, after] {
         const auto outcome = RunStartup(*program_, store_, Inputs(commandLine));
+        mqtt_->Start(program_->ResultSettings().ExportFolder);
         for (const auto& m : outcome.Messages) {
             if (printLine_)
                 printLine_("qrt701: " + m);

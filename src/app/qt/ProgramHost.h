@@ -21,6 +21,7 @@
 #include "app/qt/QtPlatform.h"
 #include "config/qt/IniSettingsStore.h"
 #include "device/qt/QtSerialPort.h"
+#include "mqtt/qt/MqttService.h"
 #include "remote/qt/QtLinkTransport.h"
 #include "results/LocalClock.h"
 #include "results/qt/QtClipboard.h"
@@ -37,6 +38,8 @@ public:
 
     Program& Prog() { return *program_; }
     IniSettingsStore& Store() { return store_; }
+    // The broker publisher (off until a broker is set); started after the start-up.
+    mqtt::MqttService& Mqtt() { return *mqtt_; }
 
     // What the start-up takes from the platform: the folders, today, the primary screen, the
     // executable's name (for the result server).
@@ -66,6 +69,7 @@ private:
     link::QtLinkTransport links_;
     std::unique_ptr<QtTimers> timers_;
     std::unique_ptr<Program> program_;
+    std::unique_ptr<mqtt::MqttService> mqtt_; // subscribes to the program's feed: goes first
     std::function<void()> beforeQuit_;
     std::function<void(const std::string&)> printLine_;
 };

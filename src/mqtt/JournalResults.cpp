@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <map>
 
 #include "journal/JournalFiles.h"
 #include "journal/JournalReader.h"
@@ -64,13 +63,16 @@ std::string ContentId(const ResultFields& fields, std::size_t occurrence) {
 }
 
 std::vector<JournalSavedResult> SavedResults(const std::vector<JournalRecord>& records) {
+    // A result is saved once an export record says it was written (or, in files from before the
+    // export records, when the result record itself says so); it is named by its record's id.
+    ExportLedger ledger;
+    for (const auto& record : records)
+        ledger.Add(record);
     std::vector<JournalSavedResult> out;
-    std::map<std::string, std::size_t> seen;
     for (const auto& record : records) {
-        if (!IsResult(record) || record.Saved != kSavedYes)
+        if (!IsResult(record) || ledger.For(record).WrittenTo.empty())
             continue;
-        const std::string prefix = ContentIdPrefix(record.Fields);
-        out.push_back(JournalSavedResult{prefix + std::to_string(++seen[prefix]), FromRecord(record)});
+        out.push_back(JournalSavedResult{RecordId(record), FromRecord(record)});
     }
     return out;
 }

@@ -4,10 +4,9 @@
 // yet (a result saved in the moment before the program was killed, before its line reached the
 // store).
 //
-// Ids: FeedResult::RecordId once the journal gives one. Until then, and for records that carry
-// none, a result is known by its fields and by how many saved results of the day had the same
-// fields before it ("f<16 hex digits>-<n>"): the journal and the live feed count them in the same
-// order, so both sides give a result the same id.
+// Ids: a result recorded in the journal is named by its record's id (FeedResult::RecordId on the
+// live side). Without a journal the live side names a result by its fields and by how many saved
+// results of the day had the same fields before it ("f<16 hex digits>-<n>").
 
 #include <cstddef>
 #include <string>

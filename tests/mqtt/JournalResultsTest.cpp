@@ -7,11 +7,11 @@
 namespace qrt::mqtt {
 namespace {
 
-JournalRecord Result(const std::string& end, const std::string& text, bool saved) {
+JournalRecord Result(const std::string& time, const std::string& end, const std::string& text) {
     JournalRecord r;
-    r.Time = "2026-05-17T10:00:00.000+02:00";
+    r.Time = "2026-05-17T10:00:" + time + "+02:00";
     r.Event = "result";
-    r.Saved = saved ? "yes" : "no";
+    r.Saved = "no";
     for (auto& f : r.Fields)
         f = "000000";
     r.Fields[0] = "000051";
@@ -21,18 +21,38 @@ JournalRecord Result(const std::string& end, const std::string& text, bool saved
     return r;
 }
 
+JournalRecord Export(const JournalRecord& result, bool written) {
+    JournalRecord e;
+    e.Time = result.Time + "x";
+    e.Event = "export";
+    e.Detail = "/tmp/QRT701-17-05-2026-01.txt";
+    e.Outcome = written ? "written" : "failed";
+    e.Fields = result.Fields;
+    e.Result = RecordId(result);
+    return e;
+}
+
+// A result counts as saved once an export record says it was written; it keeps the id of its
+// result record however often it is written.
 TEST(JournalResults, SavedResultsWithTheirIdsInOrder) {
     JournalRecord barrier;
     barrier.Event = "barrier";
-    const std::vector<JournalRecord> records{barrier, Result("000084", "ANNA  ", false), Result("000084", "ANNA  ", true),
-                                             Result("000090", "BEN   ", true), Result("000084", "ANNA  ", true)};
+    const JournalRecord lost = Result("01.000", "000084", "ANNA  ");  // reset before it was saved
+    const JournalRecord anna = Result("02.000", "000084", "ANNA  ");  // written after one failure
+    const JournalRecord ben = Result("03.000", "000090", "BEN   ");   // written twice
+    const JournalRecord anna2 = Result("04.000", "000084", "ANNA  "); // the same fields, a new run
+    JournalRecord old = Result("05.000", "000070", "OLD   ");         // before the export records
+    old.Saved = "yes";
+    const std::vector<JournalRecord> records{barrier,      lost,          anna,  Export(anna, false),
+                                             Export(anna, true), ben, Export(ben, true), Export(ben, true),
+                                             anna2,        Export(anna2, true), old};
     const auto saved = SavedResults(records);
-    ASSERT_EQ(saved.size(), 3u);
-    const ResultFields anna = records[2].Fields;
-    EXPECT_EQ(saved[0].Id, ContentId(anna, 1));
-    EXPECT_EQ(saved[2].Id, ContentId(anna, 2)) << "the same fields again: the next occurrence";
-    EXPECT_NE(saved[1].Id.substr(0, 18), saved[0].Id.substr(0, 18));
-    EXPECT_EQ(ContentIdPrefix(anna).size(), 18u);
+    ASSERT_EQ(saved.size(), 4u);
+    EXPECT_EQ(saved[0].Id, RecordId(anna));
+    EXPECT_EQ(saved[1].Id, RecordId(ben));
+    EXPECT_EQ(saved[2].Id, RecordId(anna2));
+    EXPECT_EQ(saved[3].Id, RecordId(old));
+    EXPECT_EQ(ContentIdPrefix(anna.Fields).size(), 18u);
     const FeedResult& r = saved[0].Result;
     EXPECT_EQ(r.Kind, FeedResultKind::Saved);
     EXPECT_TRUE(r.Saved);
@@ -42,7 +62,7 @@ TEST(JournalResults, SavedResultsWithTheirIdsInOrder) {
     EXPECT_TRUE(r.PointsShown);
     EXPECT_EQ(r.Points, 3);
     EXPECT_FALSE(r.SpeedShown);
-    EXPECT_EQ(r.Time, "2026-05-17T10:00:00.000+02:00");
+    EXPECT_EQ(r.Time, "2026-05-17T10:00:02.000+02:00");
 }
 
 } // namespace

@@ -26,6 +26,13 @@ Program::Program(PlatformPorts ports, PortTable table)
     form_.Check(CheckId::Check74).Value = true;
     form_.Check(CheckId::Check77).Value = true;
     form_.Check(CheckId::Check04).Value = true;
+    // The boxes and labels show what their parts hold, so that a stored value a control already
+    // shows, which makes no click, leaves nothing behind.
+    form_.Check(CheckId::Check08).Value = sound_.Check08;
+    form_.Check(CheckId::Check09).Value = resultOptions_.Check09;
+    form_.Check(CheckId::Check11).Value = resultOptions_.Check11;
+    ctx_.Ui.Label7 = TimingEngine::AutoLabelText(ctx_.AutoResetTime);
+    speed_.LabSF21 = DistanceText(ctx_.Distance);
     form_.Check(CheckId::Check12).Visible = false;
     form_.Check(CheckId::Check13).Visible = false;
     form_.Check(CheckId::CheckSD).Visible = false;

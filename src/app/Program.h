@@ -117,6 +117,12 @@ public:
     void ClickCheck(CheckId id, bool checked); // may re-enter
     void SelectRow(ListId id, int row);        // may re-enter
     void SelectOption(OptionId id, int index);
+    // A value assigned from outside a click (the stored settings, the command line): like the
+    // window's controls, a control reacts only when its value changes; the value it already holds
+    // is no click.
+    void AssignCheck(CheckId id, bool checked); // may re-enter
+    void AssignRow(ListId id, int row);         // may re-enter
+    void AssignOption(OptionId id, int index);
     void ClickButton(ButtonId id); // may re-enter
     // A role label of a barrier: index 1 start, 2 stop, 3 split.
     void ClickRoleLabel(Barrier barrier, int roleIndex);

@@ -19,6 +19,14 @@ bool MayHaveNoRow(ListId id) {
     return id == ListId::Combo10 || id == ListId::Combo12 || id == ListId::Combo5;
 }
 
+// The row a list shows for an assigned row: outside the list it shows its first row (or none).
+int ShownRow(ListId id, int row) {
+    const int rows = kListRows[Index(id)];
+    if (row < 0 || row >= rows)
+        return MayHaveNoRow(id) && row < 0 ? -1 : 0;
+    return row;
+}
+
 } // namespace
 
 // --- Focus --------------------------------------------------------------------------------------
@@ -199,9 +207,7 @@ void Program::OpenPanel(CheckId box, bool checked) {
 // --- Lists and options --------------------------------------------------------------------------
 
 void Program::SelectRow(ListId id, int row) {
-    const int rows = kListRows[Index(id)];
-    if (row < 0 || row >= rows)
-        row = MayHaveNoRow(id) && row < 0 ? -1 : 0;
+    row = ShownRow(id, row);
     form_.Row(id) = row;
     switch (id) {
     case ListId::Combo1:
@@ -281,6 +287,23 @@ void Program::SelectOption(OptionId id, int index) {
         break;
     }
     ShowForm();
+}
+
+// --- Values assigned from outside a click ----------------------------------------------------------
+
+void Program::AssignCheck(CheckId id, bool checked) {
+    if (form_.Check(id).Value != checked)
+        ClickCheck(id, checked);
+}
+
+void Program::AssignRow(ListId id, int row) {
+    if (form_.Row(id) != ShownRow(id, row))
+        SelectRow(id, row);
+}
+
+void Program::AssignOption(OptionId id, int index) {
+    if (form_.Option(id) != (index == 1 ? 1 : 0))
+        SelectOption(id, index);
 }
 
 // --- Buttons ------------------------------------------------------------------------------------

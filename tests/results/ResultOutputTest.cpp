@@ -68,7 +68,7 @@ TEST_F(ResultOutputTest, SessionFileMatchesTheGoldenBytes) {
     Settle();
 
     EXPECT_EQ(fs::path(options.ExportPath).filename(), "QRT701-05-03-2024-01.txt");
-    const fs::path golden = fs::path(__FILE__).parent_path() / "golden" / "export_session.txt";
+    const fs::path golden = fs::path(QRT701_GOLDEN_DIR) / "export_session.txt";
     const std::string actual = FileBytes();
     const std::string expected = ReadBytes(golden);
     ASSERT_FALSE(expected.empty()) << golden;

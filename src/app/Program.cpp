@@ -22,6 +22,9 @@ Program::Program(PlatformPorts ports, PortTable table)
         form_.Check(CheckId::Check76).Value = check76;
         ShowForm();
     };
+    // Work that waited for a reset is not held up by a question asked behind it: the run goes on
+    // while a question is open.
+    questions_.BeforeAsking = [this] { engine_.RunDeferred(); };
     // The controls as the control initialisation leaves them, before the stored settings.
     form_.Check(CheckId::Check74).Value = true;
     form_.Check(CheckId::Check77).Value = true;
@@ -50,6 +53,10 @@ Program::~Program() {
 // --- Timers -----------------------------------------------------------------------------------
 
 void Program::OnTimer1() {
+    // Behind the device's bytes that wait for a reset: the link supervision counts them in order,
+    // and a search never waits for an answer that is held back.
+    if (DeferDuringReset([this] { OnTimer1(); }))
+        return;
     link_.Timer1Tick();
     engine_.Timer1Tick();
     ShowIndicatorsIfChanged();
@@ -219,6 +226,8 @@ void Program::SetDemoAtStart() {
 }
 
 void Program::PressDemoBarrier(int index) {
+    if (DeferDuringReset([=, this] { PressDemoBarrier(index); }))
+        return;
     if (!ctx_.DemoMode || index < 0 || index > 2)
         return;
     engine_.SimulateBarrier(static_cast<Barrier>(index));

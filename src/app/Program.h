@@ -75,6 +75,8 @@ class EndingAwareQuestions final : public WarningPanel {
 public:
     EndingAwareQuestions(WarningPanel& panel, const bool& ending) : panel_(panel), ending_(ending) {}
     std::string Ask(int kind) override {
+        if (BeforeAsking)
+            BeforeAsking();
         std::string answer = panel_.Ask(kind);
         return ending_ ? std::string("nn") : answer;
     }
@@ -84,6 +86,8 @@ public:
             TicksChanged(check74, check76);
     }
     std::function<void(bool, bool)> TicksChanged;
+    // Runs when the question opens, before the panel waits for its answer.
+    std::function<void()> BeforeAsking;
 
 private:
     WarningPanel& panel_;
@@ -113,6 +117,10 @@ public:
     ProgramSettings CurrentSettings() const;
 
     // --- Controls -----------------------------------------------------------------------------
+    // While a reset wipes the digits, the operator's clicks, keys and commands wait for it and are
+    // then handled in order with the device's bytes (TimingEngine::DeferDuringReset): true when
+    // `work` was queued. The calls below queue themselves; a front end queues what it does beyond.
+    bool DeferDuringReset(std::function<void()> work) { return engine_.DeferDuringReset(std::move(work)); }
     // The Click of a check box that now shows `checked`; the box may refuse and clear itself.
     void ClickCheck(CheckId id, bool checked); // may re-enter
     void SelectRow(ListId id, int row);        // may re-enter

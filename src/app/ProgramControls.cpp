@@ -49,6 +49,8 @@ void Program::FocusText3IfShown() {
 // --- Check boxes --------------------------------------------------------------------------------
 
 void Program::ClickCheck(CheckId id, bool checked) {
+    if (DeferDuringReset([=, this] { ClickCheck(id, checked); }))
+        return;
     CheckBoxState& box = form_.Check(id);
     if (!box.Enabled && windowShown_)
         return;
@@ -207,6 +209,8 @@ void Program::OpenPanel(CheckId box, bool checked) {
 // --- Lists and options --------------------------------------------------------------------------
 
 void Program::SelectRow(ListId id, int row) {
+    if (DeferDuringReset([=, this] { SelectRow(id, row); }))
+        return;
     row = ShownRow(id, row);
     form_.Row(id) = row;
     switch (id) {
@@ -269,6 +273,8 @@ void Program::SelectRow(ListId id, int row) {
 }
 
 void Program::SelectOption(OptionId id, int index) {
+    if (DeferDuringReset([=, this] { SelectOption(id, index); }))
+        return;
     index = index == 1 ? 1 : 0;
     form_.Option(id) = index;
     switch (id) {
@@ -309,6 +315,8 @@ void Program::AssignOption(OptionId id, int index) {
 // --- Buttons ------------------------------------------------------------------------------------
 
 void Program::ClickButton(ButtonId id) {
+    if (DeferDuringReset([=, this] { ClickButton(id); }))
+        return;
     switch (id) {
     case ButtonId::Command1:
         Focus(FocusTarget::Text1);
@@ -431,6 +439,8 @@ void Program::ClickButton(ButtonId id) {
 }
 
 void Program::ClickRoleLabel(Barrier barrier, int roleIndex) {
+    if (DeferDuringReset([=, this] { ClickRoleLabel(barrier, roleIndex); }))
+        return;
     engine_.ToggleBarrierRole(barrier, roleIndex);
     // Re-Start cannot stay on once a barrier starts together with stop or split.
     form_.Check(CheckId::Check07).Value = ctx_.RestartEnabled;
@@ -442,6 +452,8 @@ void Program::RightPressRoleLabelC() {
 }
 
 void Program::EditText1(const std::string& text) {
+    if (DeferDuringReset([=, this] { EditText1(text); }))
+        return;
     std::string kept;
     for (char c : text)
         if (Text1Accepts(static_cast<unsigned char>(c)))
@@ -452,6 +464,8 @@ void Program::EditText1(const std::string& text) {
 }
 
 void Program::SpaceKey() {
+    if (DeferDuringReset([=, this] { SpaceKey(); }))
+        return;
     engine_.SpaceKey();
 }
 

@@ -2,6 +2,7 @@
 // Runs the built program and the device simulator as child processes: each gets its own temporary
 // settings folder; standard output is read line by line with a deadline.
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -132,6 +133,21 @@ public:
     void Type(const std::string& line) {
         const std::string withEnd = line + "\n";
         [[maybe_unused]] auto n = ::write(stdin_, withEnd.data(), withEnd.size());
+    }
+
+    // Writes a block to the child's standard input, waiting while its pipe is full; false when the
+    // pipe broke (the child ended). Ignore SIGPIPE in the test before using it.
+    bool WriteInput(const std::string& bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const auto n = ::write(stdin_, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
     }
 
     // The next line of standard output, or nothing when the deadline passes or the output ends.

@@ -2,10 +2,9 @@
 // What the controls hold and what the program made of them, as named texts, so that two programs
 // (before and after a restart, before and after a click) can be compared and a difference read.
 
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "app/Program.h"
 #include "config/SettingsCodec.h"
@@ -51,8 +50,8 @@ inline StateMap ControlStates(const Program& p) {
         {"BarrierTimes", n(c.BarrierSetTimeIndex) + " " + n(c.BarrierReleaseTimeIndex)},
         {"StopButton", b(c.Ui.StopButtonEnabled)},
         {"AutoSave", b(r.AutoSave)},
-        {"ResultFields", b(r.Check09) + b(r.Check10) + b(r.Check11) + b(r.Check12) + b(r.Check13) + " " +
-                             n(r.Combo5)},
+        {"ResultFields",
+         b(r.Check09) + b(r.Check10) + b(r.Check11) + b(r.Check12) + b(r.Check13) + " " + n(r.Combo5)},
         {"Sounds", b(p.Sounds().Check08)},
         {"DisplayCount", n(p.Modules().DisplayCount)},
         {"DisplayPort", n(c.DisplayPortMode) + " " + n(c.DisplayPortNumber) + " " + n(c.DisplayPortBaud) +

@@ -66,10 +66,11 @@ TEST_F(ProgramFixture, BeforeTheSettingsEveryPartHoldsWhatItsControlShows) {
             PortTable(PortPlatform::Linux, [](const std::string&) { return std::optional<std::string>(); }));
     };
     const StateMap before = ControlStates(*fresh());
-    for (CheckId id : {CheckId::Check01, CheckId::Check02, CheckId::Check03, CheckId::Check04, CheckId::Check05,
-                       CheckId::Check06, CheckId::Check07, CheckId::Check08, CheckId::Check09, CheckId::Check10,
-                       CheckId::Check11, CheckId::Check12, CheckId::Check13, CheckId::Check77, CheckId::Chksf201,
-                       CheckId::Chksf202, CheckId::Chksf203, CheckId::Chksf204, CheckId::Chksf301}) {
+    for (CheckId id :
+         {CheckId::Check01, CheckId::Check02, CheckId::Check03, CheckId::Check04, CheckId::Check05,
+          CheckId::Check06, CheckId::Check07, CheckId::Check08, CheckId::Check09, CheckId::Check10,
+          CheckId::Check11, CheckId::Check12, CheckId::Check13, CheckId::Check77, CheckId::Chksf201,
+          CheckId::Chksf202, CheckId::Chksf203, CheckId::Chksf204, CheckId::Chksf301}) {
         auto p = fresh();
         p->ClickCheck(id, p->Form().Check(id).Value);
         EXPECT_EQ(Differences(ControlStates(*p), before), "") << ControlName(id);

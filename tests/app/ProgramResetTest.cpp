@@ -73,7 +73,9 @@ TEST_F(ResetFixture, ReleaseTypedAheadDuringTheWipeTakesEffectAfterTheReset) {
             program->ClickButton(ButtonId::Command2);
             Feed({248, 50, 250, 57});
         },
-        [&] { Feed({248, 60}); });
+        [&] {
+            Feed({248, 60});
+        });
     ASSERT_EQ(program->Context().RunState, RunState::Run);
     Ticks(70, 29);
     Feed({251, 57});
@@ -88,7 +90,8 @@ TEST_F(ResetFixture, ResetDuringTheWipeFollowsItInsteadOfNesting) {
     FinishARun();
     devicePort.Take("/dev/com5");
     view.wiped.clear();
-    ResetWith([&] { program->ClickButton(ButtonId::Command1); }, [&] { program->ClickButton(ButtonId::Command1); });
+    ResetWith([&] { program->ClickButton(ButtonId::Command1); },
+              [&] { program->ClickButton(ButtonId::Command1); });
     EXPECT_EQ(program->Context().RunState, RunState::Nul);
     // 0.22 s wipes from position 3 on; so does 0.00.
     EXPECT_EQ(view.wiped, (std::vector<int>{3, 4, 5, 3, 4, 5, 3, 4, 5}));

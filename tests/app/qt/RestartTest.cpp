@@ -33,8 +33,8 @@ struct RestartFixture : ProgramFixture {
     void StartFromIni(const std::string& commandLine) {
         program.reset();
         ini = std::make_unique<IniSettingsStore>(iniPath);
-        PlatformPorts ports{devicePort, displayPort, machine.pump, timers, view, desk, desk, desk,
-                            desk,       desk,        desk,         *ini,   process, ui, links};
+        PlatformPorts ports{devicePort, displayPort, machine.pump, timers, view,    desk, desk, desk,
+                            desk,       desk,        desk,         *ini,   process, ui,   links};
         program = std::make_unique<Program>(
             ports, PortTable(PortPlatform::Linux, [](const std::string& name) -> std::optional<std::string> {
                 if (name == "QRT701_COM5")
@@ -94,64 +94,64 @@ void SwitchAddon(Program& p, int addon) {
 
 INSTANTIATE_TEST_SUITE_P(
     Program, SettingsAfterARestart,
-    ::testing::Values(
-        RestartCase{"Defaults", [](Program&) {}},
-        RestartCase{"SpeedFromStartToStop", [](Program& p) { Tick(p, CheckId::Chksf201); }},
-        RestartCase{"SpeedFromStartToStopInMetresPerSecond",
-                    [](Program& p) {
-                        Tick(p, CheckId::Chksf201);
-                        Tick(p, CheckId::Chksf203);
-                    }},
-        RestartCase{"SpeedFromTheLastSplit", [](Program& p) { Tick(p, CheckId::Chksf202); }},
-        RestartCase{"SpeedModeSwitchedOverOnAZeroDistance",
-                    [](Program& p) {
-                        Tick(p, CheckId::Chksf202);
-                        Tick(p, CheckId::Chksf201); // clears "Zwz <> Stp"
-                        Choose(p, ListId::Cmbsf22, 0);
-                        Tick(p, CheckId::Chksf204);
-                    }},
-        RestartCase{"SpeedSwitchedOffAgain",
-                    [](Program& p) {
-                        Tick(p, CheckId::Chksf201);
-                        Tick(p, CheckId::Chksf201, false);
-                        Choose(p, ListId::Cmbsf21, 12);
-                    }},
-        RestartCase{"SecondsFormat", [](Program& p) { Tick(p, CheckId::Check05); }},
-        RestartCase{"EveryBoxAndFirstRows",
-                    [](Program& p) {
-                        SwitchAddon(p, 2);
-                        SwitchAddon(p, 3);
-                        for (CheckId id : {CheckId::Check01, CheckId::Check02, CheckId::Check03, CheckId::Check06,
-                                           CheckId::Check07, CheckId::Check10, CheckId::Check12, CheckId::Check13,
-                                           CheckId::Chksf204, CheckId::Chksf301})
-                            Tick(p, id);
-                        for (ListId id : {ListId::Combo1, ListId::Combo2, ListId::Combo3, ListId::Combo4,
-                                          ListId::Combo5, ListId::Combo6, ListId::Combo7, ListId::Cmbsf22,
-                                          ListId::Cmbsf31})
-                            Choose(p, id, 0);
-                    }},
-        RestartCase{"SoundsAndResultFieldsOff",
-                    [](Program& p) {
-                        Tick(p, CheckId::Check08, false);
-                        Tick(p, CheckId::Check09, false);
-                        Tick(p, CheckId::Check11, false);
-                    }},
-        RestartCase{"RolesWithRestart",
-                    [](Program& p) {
-                        p.ClickRoleLabel(Barrier::B, kRoleStart); // LS-B start and stop
-                        p.ClickRoleLabel(Barrier::C, kRoleSplit); // LS-C without a role
-                        Tick(p, CheckId::Check07);                // refused beside a start-stop barrier
-                    }},
-        RestartCase{"ListsAndDisplaysOnTheirOwnPort",
-                    [](Program& p) {
-                        Choose(p, ListId::Combo1, 7);
-                        Choose(p, ListId::Combo4, 13);
-                        Choose(p, ListId::Combo9, 3);
-                        Choose(p, ListId::Cmbsf31, 19);
-                        p.SelectOption(OptionId::Option2, 1);
-                        p.SelectOption(OptionId::Option3, 1);
-                        Choose(p, ListId::Combo12, 2);
-                    }}),
+    ::testing::Values(RestartCase{"Defaults", [](Program&) {}},
+                      RestartCase{"SpeedFromStartToStop", [](Program& p) { Tick(p, CheckId::Chksf201); }},
+                      RestartCase{"SpeedFromStartToStopInMetresPerSecond",
+                                  [](Program& p) {
+                                      Tick(p, CheckId::Chksf201);
+                                      Tick(p, CheckId::Chksf203);
+                                  }},
+                      RestartCase{"SpeedFromTheLastSplit", [](Program& p) { Tick(p, CheckId::Chksf202); }},
+                      RestartCase{"SpeedModeSwitchedOverOnAZeroDistance",
+                                  [](Program& p) {
+                                      Tick(p, CheckId::Chksf202);
+                                      Tick(p, CheckId::Chksf201); // clears "Zwz <> Stp"
+                                      Choose(p, ListId::Cmbsf22, 0);
+                                      Tick(p, CheckId::Chksf204);
+                                  }},
+                      RestartCase{"SpeedSwitchedOffAgain",
+                                  [](Program& p) {
+                                      Tick(p, CheckId::Chksf201);
+                                      Tick(p, CheckId::Chksf201, false);
+                                      Choose(p, ListId::Cmbsf21, 12);
+                                  }},
+                      RestartCase{"SecondsFormat", [](Program& p) { Tick(p, CheckId::Check05); }},
+                      RestartCase{"EveryBoxAndFirstRows",
+                                  [](Program& p) {
+                                      SwitchAddon(p, 2);
+                                      SwitchAddon(p, 3);
+                                      for (CheckId id : {CheckId::Check01, CheckId::Check02, CheckId::Check03,
+                                                         CheckId::Check06, CheckId::Check07, CheckId::Check10,
+                                                         CheckId::Check12, CheckId::Check13,
+                                                         CheckId::Chksf204, CheckId::Chksf301})
+                                          Tick(p, id);
+                                      for (ListId id : {ListId::Combo1, ListId::Combo2, ListId::Combo3,
+                                                        ListId::Combo4, ListId::Combo5, ListId::Combo6,
+                                                        ListId::Combo7, ListId::Cmbsf22, ListId::Cmbsf31})
+                                          Choose(p, id, 0);
+                                  }},
+                      RestartCase{"SoundsAndResultFieldsOff",
+                                  [](Program& p) {
+                                      Tick(p, CheckId::Check08, false);
+                                      Tick(p, CheckId::Check09, false);
+                                      Tick(p, CheckId::Check11, false);
+                                  }},
+                      RestartCase{"RolesWithRestart",
+                                  [](Program& p) {
+                                      p.ClickRoleLabel(Barrier::B, kRoleStart); // LS-B start and stop
+                                      p.ClickRoleLabel(Barrier::C, kRoleSplit); // LS-C without a role
+                                      Tick(p, CheckId::Check07); // refused beside a start-stop barrier
+                                  }},
+                      RestartCase{"ListsAndDisplaysOnTheirOwnPort",
+                                  [](Program& p) {
+                                      Choose(p, ListId::Combo1, 7);
+                                      Choose(p, ListId::Combo4, 13);
+                                      Choose(p, ListId::Combo9, 3);
+                                      Choose(p, ListId::Cmbsf31, 19);
+                                      p.SelectOption(OptionId::Option2, 1);
+                                      p.SelectOption(OptionId::Option3, 1);
+                                      Choose(p, ListId::Combo12, 2);
+                                  }}),
     ByName{});
 
 // "sp", "cd", "dc", "+v" and "-b" over stored settings: what the command line names wins, and a
@@ -167,7 +167,8 @@ void PrintTo(const CommandLineCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CommandLineAfterARestart : public RestartFixture, public ::testing::WithParamInterface<CommandLineCase> {};
+class CommandLineAfterARestart : public RestartFixture,
+                                 public ::testing::WithParamInterface<CommandLineCase> {};
 
 TEST_P(CommandLineAfterARestart, WinsAndThePartsFollowTheControls) {
     StartFromIni("+c05");
@@ -180,47 +181,48 @@ TEST_P(CommandLineAfterARestart, WinsAndThePartsFollowTheControls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Program, CommandLineAfterARestart,
-    ::testing::Values(
-        CommandLineCase{"StartToStopOverTheLastSplit", [](Program& p) { Tick(p, CheckId::Chksf202); }, "sp1",
-                        [](const Program& p) {
-                            EXPECT_EQ(p.Context().SpeedMode, 1);
-                            EXPECT_EQ(p.Context().SpeedInMps, 0);
-                        }},
-        CommandLineCase{"StartToStopKeptInMetresPerSecond", [](Program& p) { Tick(p, CheckId::Chksf201); },
-                        "sp3",
-                        [](const Program& p) {
-                            EXPECT_EQ(p.Context().SpeedMode, 1);
-                            EXPECT_EQ(p.Context().SpeedInMps, 1);
-                        }},
-        CommandLineCase{"LastSplitOverStartToStop",
-                        [](Program& p) {
-                            Tick(p, CheckId::Chksf201);
-                            Tick(p, CheckId::Chksf203);
-                        },
-                        "sp2",
-                        [](const Program& p) {
-                            EXPECT_EQ(p.Context().SpeedMode, 2);
-                            EXPECT_EQ(p.Context().SpeedInMps, 0);
-                        }},
-        CommandLineCase{"AddonOnlyKeepsTheStoredMode", [](Program& p) { Tick(p, CheckId::Chksf201); }, "sp7",
-                        [](const Program& p) {
-                            EXPECT_EQ(p.Context().SpeedMode, 1);
-                            EXPECT_TRUE(p.Form().AddonActive[2]);
-                        }},
-        CommandLineCase{"CountdownDisplaysOnTopAndNoStopButton",
-                        [](Program& p) {
-                            Tick(p, CheckId::Check05);
-                            Choose(p, ListId::Combo1, 3);
-                        },
-                        "cd00 dc2 +v -b",
-                        [](const Program& p) {
-                            EXPECT_EQ(p.Context().TimeFormat, 1);
-                            EXPECT_EQ(p.Context().Options.CountdownIndex, 0);
-                            EXPECT_EQ(p.Modules().DisplayCount, 2);
-                            EXPECT_TRUE(p.Form().Check(CheckId::Check01).Value);
-                            EXPECT_FALSE(p.Form().Check(CheckId::Check77).Value);
-                            EXPECT_FALSE(p.Context().Ui.StopButtonEnabled);
-                        }}),
+    ::testing::Values(CommandLineCase{"StartToStopOverTheLastSplit",
+                                      [](Program& p) { Tick(p, CheckId::Chksf202); }, "sp1",
+                                      [](const Program& p) {
+                                          EXPECT_EQ(p.Context().SpeedMode, 1);
+                                          EXPECT_EQ(p.Context().SpeedInMps, 0);
+                                      }},
+                      CommandLineCase{"StartToStopKeptInMetresPerSecond",
+                                      [](Program& p) { Tick(p, CheckId::Chksf201); }, "sp3",
+                                      [](const Program& p) {
+                                          EXPECT_EQ(p.Context().SpeedMode, 1);
+                                          EXPECT_EQ(p.Context().SpeedInMps, 1);
+                                      }},
+                      CommandLineCase{"LastSplitOverStartToStop",
+                                      [](Program& p) {
+                                          Tick(p, CheckId::Chksf201);
+                                          Tick(p, CheckId::Chksf203);
+                                      },
+                                      "sp2",
+                                      [](const Program& p) {
+                                          EXPECT_EQ(p.Context().SpeedMode, 2);
+                                          EXPECT_EQ(p.Context().SpeedInMps, 0);
+                                      }},
+                      CommandLineCase{"AddonOnlyKeepsTheStoredMode",
+                                      [](Program& p) { Tick(p, CheckId::Chksf201); }, "sp7",
+                                      [](const Program& p) {
+                                          EXPECT_EQ(p.Context().SpeedMode, 1);
+                                          EXPECT_TRUE(p.Form().AddonActive[2]);
+                                      }},
+                      CommandLineCase{"CountdownDisplaysOnTopAndNoStopButton",
+                                      [](Program& p) {
+                                          Tick(p, CheckId::Check05);
+                                          Choose(p, ListId::Combo1, 3);
+                                      },
+                                      "cd00 dc2 +v -b",
+                                      [](const Program& p) {
+                                          EXPECT_EQ(p.Context().TimeFormat, 1);
+                                          EXPECT_EQ(p.Context().Options.CountdownIndex, 0);
+                                          EXPECT_EQ(p.Modules().DisplayCount, 2);
+                                          EXPECT_TRUE(p.Form().Check(CheckId::Check01).Value);
+                                          EXPECT_FALSE(p.Form().Check(CheckId::Check77).Value);
+                                          EXPECT_FALSE(p.Context().Ui.StopButtonEnabled);
+                                      }}),
     ByName{});
 
 } // namespace

@@ -263,9 +263,11 @@ public:
     void Stop() { process_->Terminate(); }
 
     // Every byte the PC sent, in order, from the raw dump.
-    std::vector<int> BytesFromPc() const {
+    std::vector<int> BytesFromPc() const { return BytesFromPc(raw_); }
+    // The same from the raw dump ("--raw") of any simulator.
+    static std::vector<int> BytesFromPc(const std::string& rawDump) {
         std::vector<int> bytes;
-        std::ifstream in(raw_);
+        std::ifstream in(rawDump);
         std::string line;
         while (std::getline(in, line)) {
             std::istringstream s(line);

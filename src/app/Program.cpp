@@ -33,10 +33,20 @@ Program::Program(PlatformPorts ports, PortTable table)
         form_.Check(CheckId::Check76).Value = check76;
         ShowForm();
     };
+    // Work that waited for a reset is not held up by a question asked behind it: the run goes on
+    // while a question is open.
+    questions_.BeforeAsking = [this] { engine_.RunDeferred(); };
     // The controls as the control initialisation leaves them, before the stored settings.
     form_.Check(CheckId::Check74).Value = true;
     form_.Check(CheckId::Check77).Value = true;
     form_.Check(CheckId::Check04).Value = true;
+    // The boxes and labels show what their parts hold, so that a stored value a control already
+    // shows, which makes no click, leaves nothing behind.
+    form_.Check(CheckId::Check08).Value = sound_.Check08;
+    form_.Check(CheckId::Check09).Value = resultOptions_.Check09;
+    form_.Check(CheckId::Check11).Value = resultOptions_.Check11;
+    ctx_.Ui.Label7 = TimingEngine::AutoLabelText(ctx_.AutoResetTime);
+    speed_.LabSF21 = DistanceText(ctx_.Distance);
     form_.Check(CheckId::Check12).Visible = false;
     form_.Check(CheckId::Check13).Visible = false;
     form_.Check(CheckId::CheckSD).Visible = false;
@@ -55,6 +65,10 @@ Program::~Program() {
 // --- Timers -----------------------------------------------------------------------------------
 
 void Program::OnTimer1() {
+    // Behind the device's bytes that wait for a reset: the link supervision counts them in order,
+    // and a search never waits for an answer that is held back.
+    if (DeferDuringReset([this] { OnTimer1(); }))
+        return;
     link_.Timer1Tick();
     engine_.Timer1Tick();
     ShowIndicatorsIfChanged();
@@ -273,6 +287,8 @@ void Program::SetDemoAtStart() {
 }
 
 void Program::PressDemoBarrier(int index) {
+    if (DeferDuringReset([=, this] { PressDemoBarrier(index); }))
+        return;
     if (!ctx_.DemoMode || index < 0 || index > 2)
         return;
     engine_.SimulateBarrier(static_cast<Barrier>(index));

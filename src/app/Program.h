@@ -80,6 +80,8 @@ class EndingAwareQuestions final : public WarningPanel {
 public:
     EndingAwareQuestions(WarningPanel& panel, const bool& ending) : panel_(panel), ending_(ending) {}
     std::string Ask(int kind) override {
+        if (BeforeAsking)
+            BeforeAsking();
         std::string answer = panel_.Ask(kind);
         return ending_ ? std::string("nn") : answer;
     }
@@ -89,6 +91,8 @@ public:
             TicksChanged(check74, check76);
     }
     std::function<void(bool, bool)> TicksChanged;
+    // Runs when the question opens, before the panel waits for its answer.
+    std::function<void()> BeforeAsking;
 
 private:
     WarningPanel& panel_;
@@ -148,10 +152,20 @@ public:
     ProgramSettings CurrentSettings() const;
 
     // --- Controls -----------------------------------------------------------------------------
+    // While a reset wipes the digits, the operator's clicks, keys and commands wait for it and are
+    // then handled in order with the device's bytes (TimingEngine::DeferDuringReset): true when
+    // `work` was queued. The calls below queue themselves; a front end queues what it does beyond.
+    bool DeferDuringReset(std::function<void()> work) { return engine_.DeferDuringReset(std::move(work)); }
     // The Click of a check box that now shows `checked`; the box may refuse and clear itself.
     void ClickCheck(CheckId id, bool checked); // may re-enter
     void SelectRow(ListId id, int row);        // may re-enter
     void SelectOption(OptionId id, int index);
+    // A value assigned from outside a click (the stored settings, the command line): like the
+    // window's controls, a control reacts only when its value changes; the value it already holds
+    // is no click.
+    void AssignCheck(CheckId id, bool checked); // may re-enter
+    void AssignRow(ListId id, int row);         // may re-enter
+    void AssignOption(OptionId id, int index);
     void ClickButton(ButtonId id); // may re-enter
     // A role label of a barrier: index 1 start, 2 stop, 3 split.
     void ClickRoleLabel(Barrier barrier, int roleIndex);

@@ -21,6 +21,14 @@ bool MayHaveNoRow(ListId id) {
     return id == ListId::Combo10 || id == ListId::Combo12 || id == ListId::Combo5;
 }
 
+// The row a list shows for an assigned row: outside the list it shows its first row (or none).
+int ShownRow(ListId id, int row) {
+    const int rows = kListRows[Index(id)];
+    if (row < 0 || row >= rows)
+        return MayHaveNoRow(id) && row < 0 ? -1 : 0;
+    return row;
+}
+
 } // namespace
 
 // --- Focus --------------------------------------------------------------------------------------
@@ -43,6 +51,8 @@ void Program::FocusText3IfShown() {
 // --- Check boxes --------------------------------------------------------------------------------
 
 void Program::ClickCheck(CheckId id, bool checked) {
+    if (DeferDuringReset([=, this] { ClickCheck(id, checked); }))
+        return;
     CheckBoxState& box = form_.Check(id);
     if (!box.Enabled && windowShown_)
         return;
@@ -201,9 +211,9 @@ void Program::OpenPanel(CheckId box, bool checked) {
 // --- Lists and options --------------------------------------------------------------------------
 
 void Program::SelectRow(ListId id, int row) {
-    const int rows = kListRows[Index(id)];
-    if (row < 0 || row >= rows)
-        row = MayHaveNoRow(id) && row < 0 ? -1 : 0;
+    if (DeferDuringReset([=, this] { SelectRow(id, row); }))
+        return;
+    row = ShownRow(id, row);
     form_.Row(id) = row;
     switch (id) {
     case ListId::Combo1:
@@ -265,6 +275,8 @@ void Program::SelectRow(ListId id, int row) {
 }
 
 void Program::SelectOption(OptionId id, int index) {
+    if (DeferDuringReset([=, this] { SelectOption(id, index); }))
+        return;
     index = index == 1 ? 1 : 0;
     form_.Option(id) = index;
     switch (id) {
@@ -285,9 +297,28 @@ void Program::SelectOption(OptionId id, int index) {
     ShowForm();
 }
 
+// --- Values assigned from outside a click ----------------------------------------------------------
+
+void Program::AssignCheck(CheckId id, bool checked) {
+    if (form_.Check(id).Value != checked)
+        ClickCheck(id, checked);
+}
+
+void Program::AssignRow(ListId id, int row) {
+    if (form_.Row(id) != ShownRow(id, row))
+        SelectRow(id, row);
+}
+
+void Program::AssignOption(OptionId id, int index) {
+    if (form_.Option(id) != (index == 1 ? 1 : 0))
+        SelectOption(id, index);
+}
+
 // --- Buttons ------------------------------------------------------------------------------------
 
 void Program::ClickButton(ButtonId id) {
+    if (DeferDuringReset([=, this] { ClickButton(id); }))
+        return;
     switch (id) {
     case ButtonId::Command1:
         Focus(FocusTarget::Text1);
@@ -410,6 +441,8 @@ void Program::ClickButton(ButtonId id) {
 }
 
 void Program::ClickRoleLabel(Barrier barrier, int roleIndex) {
+    if (DeferDuringReset([=, this] { ClickRoleLabel(barrier, roleIndex); }))
+        return;
     engine_.ToggleBarrierRole(barrier, roleIndex);
     // Re-Start cannot stay on once a barrier starts together with stop or split.
     form_.Check(CheckId::Check07).Value = ctx_.RestartEnabled;
@@ -421,6 +454,8 @@ void Program::RightPressRoleLabelC() {
 }
 
 void Program::EditText1(const std::string& text) {
+    if (DeferDuringReset([=, this] { EditText1(text); }))
+        return;
     std::string kept;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -438,6 +473,8 @@ void Program::EditText1(const std::string& text) {
 }
 
 void Program::SpaceKey() {
+    if (DeferDuringReset([=, this] { SpaceKey(); }))
+        return;
     engine_.SpaceKey();
 }
 

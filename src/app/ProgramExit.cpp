@@ -108,6 +108,7 @@ void Program::EndProgram(int exitCode) {
     if (ending_)
         return;
     ending_ = true;
+    engine_.DropDeferred(); // commands still waiting behind a reset come too late
     ports_.Timers.SetInterval(TimerId::Timer1, 0);
     ports_.Timers.SetInterval(TimerId::Timer2, 0);
     ports_.Timers.SetInterval(TimerId::Timer3, 0);

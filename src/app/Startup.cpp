@@ -84,8 +84,8 @@ ListId ToList(ListControl c) {
     return ListId::Combo1;
 }
 
-// Hands the stored values to the program's controls: each assignment runs the control's reaction,
-// as a user's change would, through the same calls the window and the console make.
+// Hands the stored values to the program's controls: an assignment that changes a control's value
+// runs its reaction, as a user's change would; the value a control already holds is no click.
 class ProgramTarget final : public SettingsRecorder {
 public:
     explicit ProgramTarget(Program& p) : p_(p) {}
@@ -101,15 +101,15 @@ public:
     void RepaintBarrierRoles(Barrier barrier) override { p_.ClickRoleLabel(barrier, kRoleStartup); }
     void SetCheck(CheckControl control, int value) override {
         SettingsRecorder::SetCheck(control, value);
-        p_.ClickCheck(ToCheck(control), value == 1);
+        p_.AssignCheck(ToCheck(control), value == 1);
     }
     void SelectRow(ListControl control, int row) override {
         SettingsRecorder::SelectRow(control, row);
-        p_.SelectRow(ToList(control), row);
+        p_.AssignRow(ToList(control), row);
     }
     void SelectOption(OptionControl control, int index) override {
         SettingsRecorder::SelectOption(control, index);
-        p_.SelectOption(control == OptionControl::Option2 ? OptionId::Option2 : OptionId::Option3, index);
+        p_.AssignOption(control == OptionControl::Option2 ? OptionId::Option2 : OptionId::Option3, index);
     }
     void SetExportFolder(const std::string& folder, const std::string& path) override {
         SettingsRecorder::SetExportFolder(folder, path);
@@ -213,7 +213,7 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
     if (out.Options.DemoAtStart)
         program.SetDemoAtStart();
     if (out.Options.NoStopButton)
-        program.ClickCheck(CheckId::Check77, false);
+        program.AssignCheck(CheckId::Check77, false);
     program.SetWindowHeight(out.Overrides.WindowHeight);
     program.SetFlags(
         ProgramFlags{out.Options.InstantResize, out.Options.ExitWithoutQuestion,

@@ -36,6 +36,8 @@ void TimingEngine::JournalResult(std::span<const std::string> fields, bool saved
 }
 
 void TimingEngine::HandleDeviceByte(std::uint8_t byte) {
+    if (DeferDuringReset([this, byte] { HandleDeviceByte(byte); }))
+        return;
     EngineJournal::Scope byteScope(journal_); // the rules run here decide nothing of an outer call
     ctx_.ByteReceived = true;
     auto& s = ctx_.Slots;

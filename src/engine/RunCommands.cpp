@@ -82,11 +82,12 @@ void TimingEngine::DoResetRun() {
         }
     }
     ++ctx_.ResultGeneration; // before the wipe lets events run: a late save marks nothing now
+    resetting_ = true;       // what arrives from now on waits until the reset has finished
     Send(wire::ResetSequence(ctx_.LightDimLevel, ctx_.RoleBits));
     ChangeState(RunState::Nul);
     ctx_.Ui.Check04Enabled = true;
 
-    WipeTimeDigits(); // lets events run: ticks may arrive while the old time is still shown
+    WipeTimeDigits(); // lets events run so the wipe shows; what arrives meanwhile waits
 
     ctx_.RunTime = 0;
     ctx_.LastSplit = 0;
@@ -106,6 +107,33 @@ void TimingEngine::DoResetRun() {
     }
     hooks_.ClearSpeedResult();
     hooks_.RefreshDisplay();
+    resetting_ = false;
+    if (!draining_)
+        RunDeferred(); // otherwise the loop that handles the waiting work goes on with it
+}
+
+bool TimingEngine::DeferDuringReset(std::function<void()> work) {
+    if (!resetting_)
+        return false;
+    deferred_.push_back(std::move(work));
+    return true;
+}
+
+void TimingEngine::RunDeferred() {
+    if (resetting_)
+        return;
+    // One loop at a time takes the queue from its front, so the order holds; a reset handled here
+    // queues what arrives during it behind the rest instead of starting a loop of its own, so a
+    // flood of commands never nests.
+    const bool outer = !draining_;
+    draining_ = true;
+    while (!deferred_.empty() && !resetting_) {
+        auto work = std::move(deferred_.front());
+        deferred_.pop_front();
+        work(); // may re-enter
+    }
+    if (outer)
+        draining_ = false;
 }
 
 void TimingEngine::WipeTimeDigits() {

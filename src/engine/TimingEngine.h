@@ -5,10 +5,13 @@
 // Ownership: the engine holds references; the program owns the context and the ports and keeps
 // them alive as long as the engine. Every call runs on the one UI thread. Calls that reset a run
 // or simulate a barrier let the event loop run (through EventPump), so HandleDeviceByte and the
-// timer ticks may run nested inside them; the engine holds no iterator or reference into the
+// timer ticks may run nested inside them (except during a reset's digit wipe, where device bytes
+// wait for the reset: DeferDuringReset); the engine holds no iterator or reference into the
 // context across such a wait.
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,7 +76,21 @@ public:
     void JournalNote(JournalEvent event) { journal_.Note(std::move(event)); }
 
     // --- Device bytes -------------------------------------------------------------------
+    // While a reset is under way the byte waits for it (see DeferDuringReset).
     void HandleDeviceByte(std::uint8_t byte);
+
+    // --- A reset under way ----------------------------------------------------------------
+    // The reset's digit wipe lets events run so that it shows; what arrives meanwhile from outside
+    // (a device byte, an operator's command or click) must not act on a run that is half reset.
+    // It waits and is handled, in the order it arrived, once the reset has finished. Returns true
+    // when `work` was queued; false when no reset is under way and the caller goes on at once.
+    // (The unsaved-result question before the reset is no part of it: the run goes on inside it.)
+    bool DeferDuringReset(std::function<void()> work);
+    // Handles what waited, in order. At the end of a reset, and when a question opens while work
+    // waits, since the run goes on while a question is open. May re-enter.
+    void RunDeferred();
+    // The program ends: what still waits is not handled any more.
+    void DropDeferred() { deferred_.clear(); }
 
     // --- Run commands -------------------------------------------------------------------
     void StartRun();
@@ -143,6 +160,9 @@ private:
     EngineHooks& hooks_;
     EngineJournal journal_;
     bool simulating_ = false; // the barrier byte being handled comes from a demo button
+    bool resetting_ = false;  // from the reset's commands to its last refresh
+    bool draining_ = false;   // RunDeferred is handling the queue
+    std::deque<std::function<void()>> deferred_;
 };
 
 } // namespace qrt

@@ -300,18 +300,15 @@ void Form1::moveEvent(QMoveEvent* event) {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // Key preview: the window sees the space bar before the control with the focus, which still
-    // gets it.
-    if (event->type() == QEvent::KeyPress && program_ != nullptr) {
+    // gets it. A key reaches the window's platform window once and is then handed to the focused
+    // control and, when that one passes it on, to its parents as the same event: only the first
+    // delivery counts. (Two presses in one burst of input carry the same time stamp and may reuse
+    // the same event object, so neither can tell two presses from one travelling up.)
+    if (event->type() == QEvent::KeyPress && program_ != nullptr && watched != nullptr &&
+        watched == windowHandle()) {
         auto* key = static_cast<QKeyEvent*>(event);
-        auto* widget = qobject_cast<QWidget*>(watched);
-        // A key a child ignores travels on to its parents as the same event: handle it once.
-        const bool seen = event == lastSpaceEvent_ && key->timestamp() == lastSpaceTime_;
-        if (key->key() == Qt::Key_Space && !key->isAutoRepeat() && !seen && widget != nullptr &&
-            widget->window() == this) {
-            lastSpaceEvent_ = event;
-            lastSpaceTime_ = key->timestamp();
+        if (key->key() == Qt::Key_Space && !key->isAutoRepeat())
             program_->SpaceKey();
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -113,8 +113,6 @@ private:
     bool stayOnTop_ = false;
     bool movingByProgram_ = false;
     bool shownOnce_ = false;
-    const void* lastSpaceEvent_ = nullptr;
-    unsigned long lastSpaceTime_ = 0;
 };
 
 } // namespace qrt::ui

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QPalette>
 
+#include "ui/CommandButton.h"
 #include "ui/Twips.h"
 
 namespace qrt::ui {
@@ -93,7 +94,7 @@ QLabel* MakeLabel(QWidget* parent, std::string_view name, std::string_view text,
 
 QPushButton* MakeButton(QWidget* parent, std::string_view name, std::string_view caption, int left, int top,
                         int width, int height) {
-    auto* button = Place(new QPushButton(Q(caption), parent), name, left, top, width, height);
+    auto* button = Place(new CommandButton(Q(caption), parent), name, left, top, width, height);
     button->setFocusPolicy(Qt::TabFocus);
     SetTextColour(button, QColor(0, 0, 0));
     return button;

@@ -46,6 +46,7 @@ QAbstractButton* DarkIndicator(QAbstractButton* button);
 // Controls named as the system names them, placed in twips within their parent.
 QLabel* MakeLabel(QWidget* parent, std::string_view name, std::string_view text, int left, int top, int width,
                   int height, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// A push button whose mnemonic acts at once (CommandButton).
 QPushButton* MakeButton(QWidget* parent, std::string_view name, std::string_view caption, int left, int top,
                         int width, int height);
 QCheckBox* MakeCheck(QWidget* parent, std::string_view name, std::string_view caption, int left, int top,

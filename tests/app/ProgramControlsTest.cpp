@@ -1,6 +1,7 @@
 // The main window's rules below the window: the stored settings reaching the controls, the add-on
 // layout and its widths, the panels' opening rules, folding, the way out, and the information rows.
 
+#include "app/ControlStates.h"
 #include "app/ProgramFakes.h"
 
 namespace qrt::test_app {
@@ -52,6 +53,40 @@ TEST_F(ProgramFixture, StoredRestartStaysOffBesideAStartStopBarrier) {
     EXPECT_FALSE(program->Form().Check(CheckId::Check07).Value);
     EXPECT_TRUE(program->Context().AutoResetEnabled);
     EXPECT_TRUE(program->Context().Ui.Label7Visible);
+}
+
+// The start-up assigns every stored value; a control that already holds it does not react (that
+// would be no change, and a click on an unticked speed box would clear the other one). For that to
+// leave nothing behind, every part must already hold what its control shows before the settings
+// arrive: a click with the value a control holds changes nothing on a program not yet started.
+TEST_F(ProgramFixture, BeforeTheSettingsEveryPartHoldsWhatItsControlShows) {
+    auto fresh = [&] {
+        return std::make_unique<Program>(
+            Ports(view, desk, desk, desk),
+            PortTable(PortPlatform::Linux, [](const std::string&) { return std::optional<std::string>(); }));
+    };
+    const StateMap before = ControlStates(*fresh());
+    for (CheckId id :
+         {CheckId::Check01, CheckId::Check02, CheckId::Check03, CheckId::Check04, CheckId::Check05,
+          CheckId::Check06, CheckId::Check07, CheckId::Check08, CheckId::Check09, CheckId::Check10,
+          CheckId::Check11, CheckId::Check12, CheckId::Check13, CheckId::Check77, CheckId::Chksf201,
+          CheckId::Chksf202, CheckId::Chksf203, CheckId::Chksf204, CheckId::Chksf301}) {
+        auto p = fresh();
+        p->ClickCheck(id, p->Form().Check(id).Value);
+        EXPECT_EQ(Differences(ControlStates(*p), before), "") << ControlName(id);
+    }
+    for (ListId id : {ListId::Combo1, ListId::Combo2, ListId::Combo3, ListId::Combo4, ListId::Combo5,
+                      ListId::Combo6, ListId::Combo7, ListId::Combo9, ListId::Combo10, ListId::Combo12,
+                      ListId::Cmbsf21, ListId::Cmbsf22, ListId::Cmbsf31}) {
+        auto p = fresh();
+        p->SelectRow(id, p->Form().Row(id));
+        EXPECT_EQ(Differences(ControlStates(*p), before), "") << ControlName(id);
+    }
+    for (OptionId id : {OptionId::Option1, OptionId::Option2, OptionId::Option3}) {
+        auto p = fresh();
+        p->SelectOption(id, p->Form().Option(id));
+        EXPECT_EQ(Differences(ControlStates(*p), before), "") << ControlName(id);
+    }
 }
 
 struct LayoutCase {

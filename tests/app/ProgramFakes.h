@@ -77,7 +77,8 @@ struct FakeView : ProgramView {
     ScreenArea Screen() const override { return screen; }
     void ShowWindow() override { shown = true; }
     void Minimise() override { minimised = true; }
-    void HideDigitPosition(int) override {}
+    std::vector<int> wiped; // digit positions hidden by the reset's wipe, in order
+    void HideDigitPosition(int position) override { wiped.push_back(position); }
     void DemoBarrierHighlight(int, bool) override {}
     void Beep() override { ++beeps; }
     void Focus(FocusTarget t) override { focus.push_back(t); }

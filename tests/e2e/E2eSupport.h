@@ -155,6 +155,21 @@ public:
         return true;
     }
 
+    // Writes a block to the child's standard input, waiting while its pipe is full; false when the
+    // pipe broke (the child ended). Ignore SIGPIPE in the test before using it.
+    bool WriteInput(const std::string& bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const auto n = ::write(stdin_, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
     // The next line of standard output, or nothing when the deadline passes or the output ends.
     std::optional<std::string> ReadLine(double seconds) {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
@@ -268,9 +283,11 @@ public:
     void Stop() { process_->Terminate(); }
 
     // Every byte the PC sent, in order, from the raw dump.
-    std::vector<int> BytesFromPc() const {
+    std::vector<int> BytesFromPc() const { return BytesFromPc(raw_); }
+    // The same from the raw dump ("--raw") of any simulator.
+    static std::vector<int> BytesFromPc(const std::string& rawDump) {
         std::vector<int> bytes;
-        std::ifstream in(raw_);
+        std::ifstream in(rawDump);
         std::string line;
         while (std::getline(in, line)) {
             std::istringstream s(line);

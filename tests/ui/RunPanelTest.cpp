@@ -1,6 +1,10 @@
 // The run panel PicA: the 45 shapes of the time display where they stand and what they show, a run
 // clicked through with the run buttons on a fake device (with the reset question and its three
-// answers), the entry box Text1, the stop button with "-b", and the mouse on the display surfaces.
+// answers), the entry box Text1, the stop button with "-b", the mouse on the display surfaces, and the
+// buttons' mnemonics (Alt + the underlined letter), which act at once.
+
+#include <functional>
+#include <map>
 
 #include <QDialog>
 #include <QLineEdit>
@@ -559,6 +563,79 @@ TEST_F(RunPanelFixture, RunButtonsPutTheFocusIntoText1) {
     Find("Command3")->setFocus();
     Click("Command2");
     EXPECT_EQ(window->focusWidget(), Text1());
+}
+
+// --- Mnemonics ----------------------------------------------------------------------------------
+
+struct MnemonicFixture : RunPanelFixture {
+    // The window active, as a key needs it, and each button's clicks counted.
+    std::map<QString, int> clicks;
+    void Prepare() {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        for (auto* button : window->findChildren<QPushButton*>())
+            QObject::connect(button, &QPushButton::clicked, window.get(),
+                             [this, name = button->objectName()] { ++clicks[name]; });
+    }
+    // Alt + the letter, through the platform window as the X server sends it.
+    void Mnemonic(Qt::Key key) { QTest::keyClick(window->windowHandle(), key, Qt::AltModifier); }
+};
+
+// Every run command's mnemonic clicks its button once, at once: the run has changed when the key
+// has been handled, before any event runs (Qt's animated click would click 100 ms later), and it
+// does not click a second time when the button comes up.
+TEST_F(MnemonicFixture, EveryRunCommandActsOnceAndAtOnce) {
+    StartConnected("+c05 cd00 -w");
+    Prepare();
+    struct Case {
+        Qt::Key key;
+        const char* button;
+        std::function<bool()> done;
+    };
+    auto state = [this](RunState s) { return [this, s] { return program->Context().RunState == s; }; };
+    const Case cases[] = {
+        {Qt::Key_F, "Command2", state(RunState::Fre)},
+        {Qt::Key_T, "Command14", state(RunState::Run)},
+        {Qt::Key_B, "Command4_0", state(RunState::Brk)},
+        {Qt::Key_N, "Command4_1", state(RunState::Run)},
+        {Qt::Key_P, "Command8", state(RunState::Fin)},
+        {Qt::Key_S, "Command12",
+         [this] { return program->Exports().Pending() > 0 || program->Context().ResultSaved; }},
+        {Qt::Key_R, "Command1", state(RunState::Nul)},
+        {Qt::Key_F, "Command2", state(RunState::Fre)},
+        {Qt::Key_T, "Command14", state(RunState::Run)},
+        {Qt::Key_Z, "Command11", state(RunState::Fin)},
+        {Qt::Key_O, "Command17", [this] { return program->Context().EnteredText == "ANNA  "; }},
+        {Qt::Key_C, "Command23", [this] { return Text1()->text().isEmpty(); }},
+        {Qt::Key_K, "Command3", [this] { return program->Form().Window.Height == 2100; }},
+    };
+    Text1()->setText(QStringLiteral("ANNA"));
+    program->EditText1("ANNA");
+    for (const Case& c : cases) {
+        clicks.clear();
+        Ticks(1);
+        Mnemonic(c.key);
+        EXPECT_EQ(clicks[c.button], 1) << c.button << " at once";
+        EXPECT_TRUE(c.done()) << c.button << " acted at once";
+        ASSERT_TRUE(WaitFor([&] { return !Find<QPushButton>(c.button)->isDown(); })) << c.button;
+        EXPECT_EQ(clicks[c.button], 1) << c.button << " once";
+        EXPECT_EQ(clicks.size(), 1u) << c.button << " and no other button";
+    }
+}
+
+// A disabled or hidden button's mnemonic does nothing.
+TEST_F(MnemonicFixture, DisabledOrHiddenButtonsMnemonicDoesNothing) {
+    StartConnected("+c05 cd00 -b");
+    Prepare();
+    Mnemonic(Qt::Key_F);
+    Mnemonic(Qt::Key_T);
+    ASSERT_EQ(program->Context().RunState, RunState::Run);
+    Mnemonic(Qt::Key_P); // "Sto&pp" disabled by "-b"
+    Find("Command4_0")->hide();
+    Mnemonic(Qt::Key_B);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(program->Context().RunState, RunState::Run);
+    EXPECT_EQ(clicks["Command8"] + clicks["Command4_0"], 0);
 }
 
 } // namespace

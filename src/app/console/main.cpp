@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 #include <QApplication>
@@ -76,6 +77,15 @@ int main(int argc, char** argv) {
             output.Notice("Journal: " + journal);
     });
     // Without the window the operator steers the run with typed commands.
+    std::function<void(const std::string&)> command = [&](const std::string& line) {
+        if (program.Ending())
+            return;
+        const auto reply = qrt::RunConsoleCommand(program, line);
+        if (!reply.Message.empty())
+            output.Message(reply.Message);
+        if (reply.Quit)
+            program.EndProgram(0);
+    };
     qrt::ConsoleInput console(
         STDIN_FILENO,
         [&](const std::string& line) {
@@ -83,11 +93,10 @@ int main(int argc, char** argv) {
                 dialogs.Answer(line);
                 return;
             }
-            const auto reply = qrt::RunConsoleCommand(program, line);
-            if (!reply.Message.empty())
-                output.Message(reply.Message);
-            if (reply.Quit)
-                program.EndProgram(0);
+            // A line typed while a reset is under way waits for it, in order with the device's
+            // bytes; so does "quit", behind the commands before it.
+            if (!program.DeferDuringReset([&command, line] { command(line); }))
+                command(line);
         },
         [&] { dialogs.InputEnded(); });
     return host.Exec(); // ports closed at the end; nothing is saved without the operator's answer

@@ -20,6 +20,10 @@
 #include "results/ResultPorts.h"
 #include "ui/FormPart.h"
 
+namespace qrt::web {
+class WebService;
+}
+
 namespace qrt::ui {
 
 class RunPanel;
@@ -29,6 +33,7 @@ class InfoDialog;
 class JournalView;
 class SplashWindow;
 class SecondMonitor;
+class WebShareWindow;
 
 class Form1 final : public QWidget,
                     public ProgramView,
@@ -43,6 +48,11 @@ public:
     // Builds the parts; before this the window shows nothing.
     void Attach(Program& program);
     Program& Prog() { return *program_; }
+    // The live scoreboard (before Attach): "Anzeige im Netz" in PicB and its address in Form2.
+    void AttachWeb(web::WebService& web) { web_ = &web; }
+    web::WebService* Web() const { return web_; }
+    // The window with the scoreboard's address and its QR code.
+    void ShowWebShare();
 
     // Lets the window manager move the window, as a press on a title bar would.
     void DragWindow();
@@ -102,6 +112,8 @@ private:
     SecondMonitor* monitor_ = nullptr;
     QPointer<InfoDialog> info_;
     QPointer<JournalView> journal_;
+    web::WebService* web_ = nullptr;
+    QPointer<WebShareWindow> webShare_;
     std::unique_ptr<SplashWindow> splash_;
     bool stayOnTop_ = false;
     bool movingByProgram_ = false;

@@ -14,6 +14,7 @@
 #include "app/console/ConsoleFrontEnd.h"
 #include "app/console/ConsoleInput.h"
 #include "app/qt/ProgramHost.h"
+#include "app/qt/WebHost.h"
 #include "config/CommandLine.h"
 #include "config/ProgramVersion.h"
 
@@ -41,10 +42,12 @@ int main(int argc, char** argv) {
     qrt::ConsoleDialogs dialogs(stdout, ::isatty(STDIN_FILENO) == 1);
     qrt::ProgramHost host(view, dialogs, dialogs, dialogs);
     qrt::Program& program = host.Prog();
-    host.StartLater(commandLine, [&program](const qrt::StartupOutcome&) {
+    qrt::WebHost web(host, commandLine, stdout); // "Anzeige: <address>" once it listens
+    host.StartLater(commandLine, [&program, &web](const qrt::StartupOutcome&) {
         const std::string journal = program.JournalPath();
         if (!journal.empty())
             std::printf("Journal: %s\n", journal.c_str());
+        web.Start();
     });
     // Without the window the operator steers the run with typed commands.
     qrt::ConsoleInput console(

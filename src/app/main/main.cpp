@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/qt/ProgramHost.h"
+#include "app/qt/WebHost.h"
 #include "config/CommandLine.h"
 #include "config/ProgramVersion.h"
 #include "ui/Form1.h"
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
 
     qrt::ui::Form1 window;
     qrt::ProgramHost host(window, window, window, window);
+    qrt::WebHost web(host, commandLine, stderr);
+    window.AttachWeb(web.Service()); // "Anzeige im Netz" and the scoreboard's address
     window.Attach(host.Prog());
-    host.StartLater(commandLine);
+    host.StartLater(commandLine, [&web](const qrt::StartupOutcome&) { web.Start(); });
     return host.Exec();
 }

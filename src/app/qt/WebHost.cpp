@@ -1,0 +1,29 @@
+#include "app/qt/WebHost.h"
+
+#include "app/qt/ProgramHost.h"
+
+namespace qrt {
+
+WebHost::WebHost(ProgramHost& host, const std::string& commandLine, std::FILE* out) : host_(host) {
+    SettingsStore& store = host.Store();
+    const web::WebCommandLine options = web::ScanWebCommandLine(commandLine);
+    web::WebConfig config = web::ResolveWebConfig(store.Get(web::kWebPortKey), store.Get(web::kWebLanKey),
+                                                  store.Get(web::kWebTokenKey), options);
+    for (const auto& m : config.Messages)
+        std::fprintf(stderr, "%s\n", m.c_str());
+    service_ = std::make_unique<web::WebService>(
+        host.Prog().Feed(), std::move(config), [&store](std::string_view key, std::string_view value) {
+            store.Set(key, value);
+            store.Flush();
+        });
+    QObject::connect(service_.get(), &web::WebService::Announce, service_.get(), [out](const QString& line) {
+        std::fprintf(out, "%s\n", line.toUtf8().constData());
+        std::fflush(out);
+    });
+}
+
+void WebHost::Start() {
+    service_->Start(host_.Prog().JournalPath());
+}
+
+} // namespace qrt

@@ -21,17 +21,25 @@
   let time = null; // the latest "time" message
   let shown = '';
 
-  // Fixed places, like the display: a dark digit keeps its place, the colon's and the point's places
-  // are narrow ("mm:ss.hh" has them at 2 and 5, "ssss.hh" at 4).
+  // Fixed places, like the display: the colon's and the point's places are narrow ("mm:ss.hh" has
+  // them at 2 and 5, "ssss.hh" at 4). The scoreboard shows a dark digit as the faint 8 of unlit
+  // segments, so the time keeps its place and its width; the overlay leaves out the dark places in
+  // front and stays compact.
+  const compact = board.classList.contains('overlay');
   function renderDigits(text) {
     if (text === shown) return;
     shown = text;
     const separators = text.length === 8 ? [2, 5] : [4];
+    let lead = 0;
+    if (compact)
+      while (lead < text.length - 1 && (text[lead] === ' ' || separators.includes(lead))) lead++;
     digitsBox.textContent = '';
     Array.from(text).forEach((ch, i) => {
+      if (i < lead) return;
       const span = doc.createElement('span');
-      span.className = separators.includes(i) ? 's' : 'd';
-      span.textContent = ch;
+      const separator = separators.includes(i);
+      span.className = separator ? 's' : ch === ' ' ? 'd dark' : 'd';
+      span.textContent = ch === ' ' && !separator && !compact ? '8' : ch;
       digitsBox.appendChild(span);
     });
     board.dataset.digits = text;

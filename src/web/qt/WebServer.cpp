@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 
 #include <QAbstractHttpServer>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrlQuery>
@@ -23,19 +25,30 @@
 namespace qrt::web {
 
 // The HTTP side: Qt parses the requests and does the WebSocket upgrade; every request comes here.
+// Qt 6.4 asks handleRequest about an upgrade first: true (with nothing written) lets the handshake
+// go on, false sends the request to missingHandler, which answers it like any refused request.
 class HttpFront final : public QAbstractHttpServer {
 public:
     explicit HttpFront(WebServer& owner) : owner_(owner) {}
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
+        if (IsUpgrade(request))
+            return owner_.MayUpgrade(request);
         QHttpServerResponder responder = makeResponder(request, socket);
         owner_.Answer(request, responder);
         return true;
     }
-    void missingHandler(const QHttpServerRequest&, QTcpSocket*) override {}
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        owner_.Answer(request, responder);
+    }
 
 private:
+    static bool IsUpgrade(const QHttpServerRequest& request) {
+        return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+    }
+
     WebServer& owner_;
 };
 
@@ -51,8 +64,6 @@ constexpr char kResourcePrefix[] = ":/web/";
 // Put into a page's links, replaced by the token query (or nothing) when the page is served.
 constexpr char kTokenMarker[] = "@TOKEN@";
 constexpr std::size_t kLiveResultLimit = 5000;
-// 1013 "try again later" (RFC 6455's registry; Qt 6.4 has no name for it).
-constexpr auto kCloseTryAgainLater = static_cast<QWebSocketProtocol::CloseCode>(1013);
 
 QString Message(const QJsonObject& object) {
     return QString::fromUtf8(feedjson::Compact(object));
@@ -73,6 +84,16 @@ QByteArray MethodName(QHttpServerRequest::Method method) {
     default:
         return "OTHER";
     }
+}
+
+// Qt 6.4 warns on standard error about every refused WebSocket upgrade ("WebSocket received but no
+// slots connected ..."), so a stranger's knocking would fill it; the answer (403, 404) says enough.
+QLoggingCategory::CategoryFilter previousLogFilter = nullptr;
+void QuietHttpServer(QLoggingCategory* category) {
+    if (previousLogFilter)
+        previousLogFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.httpserver") == 0)
+        category->setEnabled(QtWarningMsg, false);
 }
 
 std::optional<QString> TokenOf(const QUrl& url) {
@@ -109,6 +130,8 @@ void ReplyText(QHttpServerResponder& responder, QHttpServerResponder::StatusCode
 WebServer::WebServer(FeedInbox& inbox, std::int64_t sessionStartMs)
     : inbox_(inbox), sessionStartMs_(sessionStartMs) {
     clock_.start();
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { previousLogFilter = QLoggingCategory::installFilter(QuietHttpServer); });
 }
 
 WebServer::~WebServer() {
@@ -194,16 +217,13 @@ void WebServer::AcceptClients() {
     while (front_ && front_->hasPendingWebSocketConnections()) {
         std::unique_ptr<QWebSocket> owned = front_->nextPendingWebSocketConnection();
         QWebSocket* socket = owned.release();
-        // Qt has already answered the upgrade; a socket that may not read is closed before it is
-        // sent anything.
+        // Refused requests never get here (see HttpFront); should one slip through, it is closed
+        // before it is sent anything.
         const QUrl url = socket->requestUrl();
-        const WebVerdict verdict = Verdict("GET", url);
         const WebResource* resource = FindWebResource(url.path().toStdString());
-        if (verdict != WebVerdict::Serve || resource == nullptr || resource->Content != WebContent::Live ||
-            static_cast<int>(clients_.size()) >= options_.MaxClients) {
-            const bool busy = verdict == WebVerdict::Serve && resource && resource->Content == WebContent::Live;
-            socket->close(busy ? kCloseTryAgainLater : QWebSocketProtocol::CloseCodePolicyViolated,
-                          busy ? QStringLiteral("belegt") : QStringLiteral("Zugriff verweigert"));
+        if (Verdict("GET", url) != WebVerdict::Serve || resource == nullptr ||
+            resource->Content != WebContent::Live || ClientCount() >= options_.MaxClients) {
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Zugriff verweigert"));
             socket->deleteLater();
             continue;
         }
@@ -347,6 +367,12 @@ QString WebServer::SnapshotMessage() const {
 
 // --- HTTP ---------------------------------------------------------------------------------------
 
+bool WebServer::MayUpgrade(const QHttpServerRequest& request) const {
+    const WebResource* resource = FindWebResource(request.url().path().toStdString());
+    return Verdict(MethodName(request.method()).toStdString(), request.url()) == WebVerdict::Serve &&
+           resource->Content == WebContent::Live && ClientCount() < options_.MaxClients;
+}
+
 WebVerdict WebServer::Verdict(const std::string& method, const QUrl& url) const {
     const auto token = TokenOf(url);
     const std::string given = token ? token->toStdString() : std::string();
@@ -430,8 +456,10 @@ void WebServer::Answer(const QHttpServerRequest& request, QHttpServerResponder& 
         Reply(responder, Status::Ok, mime, ResultsJson());
         return;
     case WebContent::Live:
-        // A plain GET of the socket's address: it speaks WebSocket only.
-        ReplyText(responder, Status::BadRequest, "400 WebSocket erwartet");
+        if (request.value("upgrade").isEmpty()) // a plain GET: the address speaks WebSocket only
+            ReplyText(responder, Status::BadRequest, "400 WebSocket erwartet");
+        else
+            ReplyText(responder, Status::ServiceUnavailable, "503 Zu viele Verbindungen");
         return;
     }
 }

@@ -70,8 +70,10 @@ public:
     int ClientCount() const { return static_cast<int>(clients_.size()); }
     quint16 Port() const { return port_; }
 
-    // The answer to one HTTP request (called by the HTTP front).
+    // The answer to one HTTP request (called by the HTTP front); a refused upgrade comes here too.
     void Answer(const QHttpServerRequest& request, QHttpServerResponder& responder);
+    // Whether a WebSocket upgrade may go on: the live socket's path, the token, room for a client.
+    bool MayUpgrade(const QHttpServerRequest& request) const;
 
 signals:
     void Started(quint16 port);

@@ -243,10 +243,23 @@ constexpr std::array<HelpEntry, 74> kHelpTable = {{
      ""},
 }};
 
+// The program's own elements beyond the system's, with their own tags.
+constexpr std::array<HelpEntry, 1> kOwnHelpTable = {{
+    {"chkWeb",
+     "Öffnet die Anzeige im Browser für Handys, Tablets und Fernseher im lokalen Netz; jeder Aufruf braucht "
+     "dann den Zugangscode in der Adresse. Adresse und QR-Code zeigt das Fenster 'Anzeige im Browser'. Ohne "
+     "Haken ist die Anzeige nur auf diesem Computer erreichbar.",
+     "Jederzeit, wirkt sofort"},
+}};
+
+const HelpEntry* FindIn(std::span<const HelpEntry> table, std::string_view tag) {
+    const auto it = std::find_if(table.begin(), table.end(), [tag](const HelpEntry& e) { return e.Tag == tag; });
+    return it == table.end() ? nullptr : &*it;
+}
+
 const HelpEntry* FindEntry(std::string_view tag) {
-    const auto it = std::find_if(kHelpTable.begin(), kHelpTable.end(),
-                                 [tag](const HelpEntry& e) { return e.Tag == tag; });
-    return it == kHelpTable.end() ? nullptr : &*it;
+    const HelpEntry* entry = FindIn(kHelpTable, tag);
+    return entry != nullptr ? entry : FindIn(kOwnHelpTable, tag);
 }
 
 // The decimal number of `text` when it is all digits (at most three), else -1.
@@ -273,6 +286,8 @@ std::string CandidateTag(std::string_view name) {
         return "chkSD";
     if (name == "CheckSP")
         return "chkSP";
+    if (name == "CheckWeb")
+        return "chkWeb";
     if (name == "Option1_0")
         return "opt01a";
     if (name == "Option1_1")
@@ -332,6 +347,10 @@ HelpMiniature MiniatureFor(std::string_view tag) {
 
 std::span<const HelpEntry> HelpTable() {
     return kHelpTable;
+}
+
+std::span<const HelpEntry> OwnHelpTable() {
+    return kOwnHelpTable;
 }
 
 std::string HelpTagFor(std::string_view controlName, HelpButton button) {

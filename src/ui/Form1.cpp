@@ -25,6 +25,7 @@
 #include "ui/Twips.h"
 #include "ui/UiStyle.h"
 #include "ui/WebAddressRow.h"
+#include "ui/WebLanBox.h"
 #include "ui/WebShareWindow.h"
 #include "web/qt/WebService.h"
 
@@ -234,6 +235,12 @@ void Form1::ShowProgramInfo(const ProgramInfo& info) {
         info_->AddBand(row);
     }
     info_->show();
+}
+
+void Form1::AttachWeb(web::WebService& web) {
+    web_ = &web;
+    if (auto* box = findChild<WebLanBox*>())
+        box->Attach(web); // the parts were built already
 }
 
 void Form1::ShowWebShare() {

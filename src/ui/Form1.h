@@ -48,8 +48,8 @@ public:
     // Builds the parts; before this the window shows nothing.
     void Attach(Program& program);
     Program& Prog() { return *program_; }
-    // The live scoreboard (before Attach): "Anzeige im Netz" in PicB and its address in Form2.
-    void AttachWeb(web::WebService& web) { web_ = &web; }
+    // The live scoreboard: "Anzeige im Netz" in PicB and its address in Form2.
+    void AttachWeb(web::WebService& web);
     web::WebService* Web() const { return web_; }
     // The window with the scoreboard's address and its QR code.
     void ShowWebShare();

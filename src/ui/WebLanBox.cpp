@@ -7,15 +7,12 @@
 
 namespace qrt::ui {
 
-WebLanBox::WebLanBox(web::WebService* web, std::function<void()> showAddress, QWidget* parent)
-    : QCheckBox(Q(kCaption), parent), web_(web), showAddress_(std::move(showAddress)) {
+WebLanBox::WebLanBox(std::function<void()> showAddress, QWidget* parent)
+    : QCheckBox(Q(kCaption), parent), showAddress_(std::move(showAddress)) {
     setObjectName(QString::fromLatin1(kName));
     setFocusPolicy(Qt::TabFocus);
     DarkIndicator(this);
-    if (!web) {
-        hide();
-        return;
-    }
+    hide();
     connect(this, &QCheckBox::clicked, this, [this](bool on) {
         if (!web_)
             return;
@@ -23,14 +20,23 @@ WebLanBox::WebLanBox(web::WebService* web, std::function<void()> showAddress, QW
         web_->SetLan(on);
         Show();
     });
-    connect(web, &web::WebService::Changed, this, [this] { Show(); });
+}
+
+void WebLanBox::Attach(web::WebService& web) {
+    if (web_)
+        disconnect(web_, nullptr, this, nullptr);
+    web_ = &web;
+    connect(&web, &web::WebService::Changed, this, [this] { Show(); });
+    setVisible(room_);
     Show();
 }
 
-void WebLanBox::Place(int left, int top, int width, int height) {
+void WebLanBox::Place(int left, int top, int width, int height, bool room) {
     const QRect place = TwipsRect(left, top, width, height);
     if (geometry() != place)
         setGeometry(place);
+    room_ = room;
+    setVisible(web_ && room_);
 }
 
 void WebLanBox::Show() {

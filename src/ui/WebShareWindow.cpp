@@ -1,5 +1,6 @@
 #include "ui/WebShareWindow.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -61,6 +62,14 @@ WebShareWindow::WebShareWindow(web::WebService& web, QWidget* parent)
     layout->addWidget(hint_);
     clients_ = Text(this, "LabWebClients", 9, false);
     layout->addWidget(clients_);
+    lan_ = new QCheckBox(QStringLiteral("Anzeige im Netz"), this);
+    lan_->setObjectName(QStringLiteral("CheckWebShare"));
+    lan_->setFont(WindowFont(9.75, true));
+    connect(lan_, &QCheckBox::clicked, this, [this](bool on) {
+        if (web_)
+            web_->SetLan(on);
+    });
+    layout->addWidget(lan_, 0, Qt::AlignHCenter);
     auto* close = new QPushButton(QStringLiteral("Schließen"), this);
     close->setObjectName(QStringLiteral("CommandWebClose"));
     close->setFont(WindowFont(9.75, true));
@@ -82,7 +91,10 @@ void WebShareWindow::Show() {
                                     : QStringLiteral("Overlay für Streaming-Programme: %1").arg(OverlayUrl(url)));
     hint_->setText(lan ? QStringLiteral("Mit der Kamera des Handys scannen oder die Adresse im Browser öffnen.")
                        : QStringLiteral("Nur auf diesem Computer erreichbar. Für Handys, Tablets und Fernseher "
-                                        "im Netz: „Anzeige im Netz“ im Panel „Erweitert“ einschalten."));
+                                        "im Netz: „Anzeige im Netz“ einschalten."));
+    if (lan_->isChecked() != web_->Lan())
+        lan_->setChecked(web_->Lan());
+    lan_->setEnabled(web_->Enabled());
     const int count = web_->Clients();
     clients_->setText(count == 1 ? QStringLiteral("1 Browser verbunden")
                                  : QStringLiteral("%1 Browser verbunden").arg(count));

@@ -3,11 +3,12 @@
 // shows the full address with its access token and a large QR code of it, so a spectator scans it
 // from the screen (the window can go to the second monitor); on this computer only, the address and
 // how to open it to the network. It follows the server: another port, the network switched on or
-// off, the number of connected browsers.
+// off, the number of connected browsers. "Anzeige im Netz" switches the network here too.
 
 #include <QPointer>
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 
 namespace qrt::web {
@@ -32,6 +33,7 @@ private:
     QLabel* overlay_ = nullptr;
     QLabel* hint_ = nullptr;
     QLabel* clients_ = nullptr;
+    QCheckBox* lan_ = nullptr; // "Anzeige im Netz", the same switch as in PicB
     QString shownQr_;
 };
 

@@ -206,6 +206,8 @@ test('the scoreboard shows the time while the run goes on and the result after t
   for (const d of samples) assert.match(d, /^[ \d]{2}[ :][ \d]\d\.\d $/, `as the display shows it: "${d}"`);
   await shoot(tv, 'web-scoreboard-tv-running.png');
 
+  device.type('c 2');
+  const split = (await program.waitFor(/^lap\s+(\S+)/))[1];
   device.type('b 7');
   const fin = await program.waitFor(/^fin\s+(\S+)/);
   const shown = fin[1];
@@ -216,6 +218,7 @@ test('the scoreboard shows the time while the run goes on and the result after t
     }, shown);
   }
   assert.equal(await tv.$eval('#result-text', (e) => e.textContent), 'ANNA');
+  assert.deepEqual(await tv.$$eval('#result-splits li', (li) => li.map((e) => e.textContent)), ['ZwZ 1' + split]);
   assert.equal((await tv.$eval('#board', (e) => e.dataset.digits)).trim(), shown);
   await shoot(tv, 'web-scoreboard-tv.png');
   await shoot(phone, 'web-scoreboard-phone.png');

@@ -37,6 +37,9 @@ protected:
             return owner_.MayUpgrade(request);
         QHttpServerResponder responder = makeResponder(request, socket);
         owner_.Answer(request, responder);
+        // Qt 6.4 keeps every connection open; one that asked to close is closed once answered.
+        if (request.value("connection").compare("close", Qt::CaseInsensitive) == 0)
+            socket->disconnectFromHost();
         return true;
     }
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override {

@@ -7,6 +7,7 @@
 #include <future>
 
 #include <QJsonArray>
+#include <QTcpSocket>
 #include <QThread>
 
 #include "journal/JournalRecord.h"
@@ -164,6 +165,20 @@ TEST_F(WebServerTest, JsonSnapshotsAndPagesAndNothingElse) {
     LiveClient wrongPath(QStringLiteral("ws://127.0.0.1:%1/api/status").arg(port));
     EXPECT_TRUE(WaitFor([&] { return wrongPath.closed; }));
     EXPECT_FALSE(wrongPath.connected);
+}
+
+TEST_F(WebServerTest, AConnectionThatAsksToCloseIsClosedOnceAnswered) {
+    ASSERT_TRUE(Start());
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write("GET /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray answer;
+    EXPECT_TRUE(WaitFor([&] {
+        answer += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK")) << answer.left(40).toStdString();
 }
 
 TEST_F(WebServerTest, OnTheNetworkEveryRequestWithoutTheTokenGets403AndNoData) {

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     qrt::ConsoleDialogs dialogs(stdout, ::isatty(STDIN_FILENO) == 1);
     qrt::ProgramHost host(view, dialogs, dialogs, dialogs);
     qrt::Program& program = host.Prog();
-    qrt::WebHost web(host, commandLine, stdout); // "Anzeige: <address>" once it listens
+    qrt::WebHost web(host, commandLine, stdout, qrt::WebHost::FullAddress); // "Anzeige: <address>"
     host.StartLater(commandLine, [&program, &web](const qrt::StartupOutcome&) {
         const std::string journal = program.JournalPath();
         if (!journal.empty())

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
 
     qrt::ui::Form1 window;
     qrt::ProgramHost host(window, window, window, window);
-    qrt::WebHost web(host, commandLine, stderr);
+    qrt::WebHost web(host, commandLine, stderr, qrt::WebHost::WithoutToken);
     window.AttachWeb(web.Service()); // "Anzeige im Netz" and the scoreboard's address
     window.Attach(host.Prog());
     host.StartLater(commandLine, [&web](const qrt::StartupOutcome&) { web.Start(); });

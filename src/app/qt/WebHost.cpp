@@ -1,10 +1,13 @@
 #include "app/qt/WebHost.h"
 
+#include <QRegularExpression>
+
 #include "app/qt/ProgramHost.h"
 
 namespace qrt {
 
-WebHost::WebHost(ProgramHost& host, const std::string& commandLine, std::FILE* out) : host_(host) {
+WebHost::WebHost(ProgramHost& host, const std::string& commandLine, std::FILE* out, AddressForm form)
+    : host_(host) {
     SettingsStore& store = host.Store();
     const web::WebCommandLine options = web::ScanWebCommandLine(commandLine);
     web::WebConfig config = web::ResolveWebConfig(store.Get(web::kWebPortKey), store.Get(web::kWebLanKey),
@@ -16,7 +19,9 @@ WebHost::WebHost(ProgramHost& host, const std::string& commandLine, std::FILE* o
             store.Set(key, value);
             store.Flush();
         });
-    QObject::connect(service_.get(), &web::WebService::Announce, service_.get(), [out](const QString& line) {
+    QObject::connect(service_.get(), &web::WebService::Announce, service_.get(), [out, form](QString line) {
+        if (form == WithoutToken)
+            line.replace(QRegularExpression(QStringLiteral("token=[0-9a-f]+")), QStringLiteral("token=..."));
         std::fprintf(out, "%s\n", line.toUtf8().constData());
         std::fflush(out);
     });

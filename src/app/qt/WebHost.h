@@ -2,9 +2,10 @@
 // The live scoreboard beside the program: its settings from the settings store and the command line,
 // the server subscribed to the program's live feed, the token and "Anzeige im Netz" written to the
 // settings file as soon as they change (they survive leaving without saving the configuration), and
-// the address said on `out` (standard output of the console, standard error of the window).
+// the address said on `out`: the console shows it to the operator in full; the window, whose
+// standard error may end up in a log, says it without the token (the window shows the full address).
 //
-//     WebHost web(host, commandLine, stdout);
+//     WebHost web(host, commandLine, stdout, WebHost::FullAddress);
 //     host.StartLater(commandLine, [&](auto&) { web.Start(); });
 
 #include <cstdio>
@@ -18,7 +19,8 @@ class ProgramHost;
 
 class WebHost {
 public:
-    WebHost(ProgramHost& host, const std::string& commandLine, std::FILE* out);
+    enum AddressForm { FullAddress, WithoutToken };
+    WebHost(ProgramHost& host, const std::string& commandLine, std::FILE* out, AddressForm form);
     // Once the start-up is done: today's journal is known and the feed has its first picture.
     void Start();
     web::WebService& Service() { return *service_; }

@@ -82,8 +82,6 @@ void WebService::SetLan(bool on) {
     if (config_.Lan == on)
         return;
     config_.Lan = on;
-    if (!on)
-        config_.LanAddress.clear();
     if (subscribed_)
         StartServer();
     emit Changed();

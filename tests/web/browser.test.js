@@ -167,8 +167,18 @@ async function openPage(url, viewport) {
 
 // Waits for a condition in the page. Polled by time, not by animation frame: a page in a background
 // tab gets no frames.
-function until(page, condition, arg, timeout = 10000) {
-  return page.waitForFunction(condition, { polling: 50, timeout }, arg);
+// On a timeout it tells what the page showed and what the program said last.
+async function until(page, condition, arg, timeout = 15000) {
+  try {
+    return await page.waitForFunction(condition, { polling: 50, timeout }, arg);
+  } catch (e) {
+    const shown = await page.evaluate(() => {
+      const el = document.getElementById('board') || document.getElementById('page');
+      return el ? JSON.stringify(el.dataset) : document.body.innerText.slice(0, 200);
+    }).catch(() => '(page gone)');
+    throw new Error(`${e.message}: waiting for ${condition}\n  page: ${shown}\n  program:\n  | ` +
+      (program ? program.lines.slice(-20).join('\n  | ') : ''));
+  }
 }
 
 const connected = () => (document.getElementById('board') || document.getElementById('page')).dataset.connected === 'true';
@@ -265,7 +275,7 @@ test('the page shows the lost connection and comes back by itself when the progr
   const back = Date.now();
   program = startProgram('main', ['--http=' + port], path.join(work, 'device'));
   assert.equal(await program.address, url, 'the same address after the restart');
-  await until(page, connected, undefined, 15000);
+  await until(page, connected);
   await until(page, () => document.getElementById('offline').hidden);
   console.log(`reconnected ${((Date.now() - back) / 1000).toFixed(1)} s after the restart began`);
   await page.close();

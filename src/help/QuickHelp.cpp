@@ -244,7 +244,7 @@ constexpr std::array<HelpEntry, 74> kHelpTable = {{
 }};
 
 // The program's own controls beyond the system's table.
-constexpr std::array<HelpEntry, 2> kOwnHelpTable = {{
+constexpr std::array<HelpEntry, 3> kOwnHelpTable = {{
     // The broker publisher's row in PicB: "MQTT..." and its status label.
     {"cmdMQ",
      "Öffnet die Einstellungen für den MQTT-Broker (Rechner, Port, Station, Benutzer, Passwortdatei, "
@@ -256,15 +256,21 @@ constexpr std::array<HelpEntry, 2> kOwnHelpTable = {{
      "oder warum keine Verbindung besteht (Passwort, Zertifikat, Rechner nicht erreichbar). Wartende "
      "Ergebnisse werden gesendet, sobald der Broker wieder erreichbar ist, auch nach einem Neustart.",
      ""},
+    {"chkWeb",
+     "Öffnet die Anzeige im Browser für Handys, Tablets und Fernseher im lokalen Netz; jeder Aufruf braucht "
+     "dann den Zugangscode in der Adresse. Adresse und QR-Code zeigt das Fenster 'Anzeige im Browser'. Ohne "
+     "Haken ist die Anzeige nur auf diesem Computer erreichbar.",
+     "Jederzeit, wirkt sofort"},
 }};
 
+const HelpEntry* FindIn(std::span<const HelpEntry> table, std::string_view tag) {
+    const auto it = std::find_if(table.begin(), table.end(), [tag](const HelpEntry& e) { return e.Tag == tag; });
+    return it == table.end() ? nullptr : &*it;
+}
+
 const HelpEntry* FindEntry(std::string_view tag) {
-    for (const auto& table : {std::span<const HelpEntry>(kHelpTable), std::span<const HelpEntry>(kOwnHelpTable)}) {
-        const auto it = std::find_if(table.begin(), table.end(), [tag](const HelpEntry& e) { return e.Tag == tag; });
-        if (it != table.end())
-            return &*it;
-    }
-    return nullptr;
+    const HelpEntry* entry = FindIn(kHelpTable, tag);
+    return entry != nullptr ? entry : FindIn(kOwnHelpTable, tag);
 }
 
 // The decimal number of `text` when it is all digits (at most three), else -1.
@@ -298,6 +304,8 @@ std::string CandidateTag(std::string_view name) {
         return "cmdMQ";
     if (name == "LblMqtt")
         return "lblMQ";
+    if (name == "CheckWeb")
+        return "chkWeb";
     if (name == "Option1_0")
         return "opt01a";
     if (name == "Option1_1")
@@ -359,6 +367,10 @@ HelpMiniature MiniatureFor(std::string_view tag) {
 
 std::span<const HelpEntry> HelpTable() {
     return kHelpTable;
+}
+
+std::span<const HelpEntry> OwnHelpTable() {
+    return kOwnHelpTable;
 }
 
 std::string HelpTagFor(std::string_view controlName, HelpButton button) {

@@ -41,6 +41,8 @@ struct HelpEntry {
 
 // All 74 tags in the order buttons, check boxes, option buttons, labels.
 std::span<const HelpEntry> HelpTable();
+// The program's own elements beyond them ("CheckWeb": "chkWeb").
+std::span<const HelpEntry> OwnHelpTable();
 
 // The tag of the control named `controlName` (its objectName: "Command4_0", "Check12", "Label1_15")
 // pressed with `button`; empty when that press has no help. Only "&Hilfe" (Command13) has help for

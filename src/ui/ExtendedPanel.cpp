@@ -14,6 +14,7 @@
 #include "ui/PanelWidgets.h"
 #include "ui/Twips.h"
 #include "ui/UiStyle.h"
+#include "ui/WebLanBox.h"
 
 namespace qrt::ui {
 
@@ -69,6 +70,10 @@ void ExtendedPanel::BuildClipboardGroup() {
     Check(CheckId::Check13, "Strafzeit", kColumn1, 1140, kColumn1Width);
     MakeLabel(this, "Label1_8", "Anzahl:", kColumn1, 1425, 660, kComboHeight);
     FillCombo(Combo(ListId::Combo5, kColumn1 + 660, 1425, 720), InitControls().Combo5);
+    webLan_ = new WebLanBox([this] { form_.ShowWebShare(); }, this);
+    webLan_->Place(kColumn1, 915, kColumn1Width, kCheckHeight);
+    if (form_.Web() != nullptr)
+        webLan_->Attach(*form_.Web());
 }
 
 void ExtendedPanel::BuildRunOptions() {
@@ -157,6 +162,11 @@ void ExtendedPanel::ShowForm(const FormState& form) {
     for (std::size_t i = 0; i < combos_.size(); ++i)
         if (combos_[i] != nullptr)
             SetComboRow(combos_[i], form.Rows[i]);
+    // "Anzeige im Netz": the first row under "Endzeit" that Check12 and Check13 leave free; with both
+    // shown there is none, and the switch is in the window "Anzeige im Browser" only.
+    const bool speed = form.Checks[Index(CheckId::Check12)].Visible;
+    const bool points = form.Checks[Index(CheckId::Check13)].Visible;
+    webLan_->Place(kColumn1, speed ? 1140 : 915, kColumn1Width, kCheckHeight, !(speed && points));
     SetTextIfChanged(lblsrc1_, Q(form.RemoteNames.TextRemoteApp));
     const std::array<const std::string*, 4> names = {
         &form.RemoteNames.TextRemoteTopic, &form.RemoteNames.TextRemoteItem,

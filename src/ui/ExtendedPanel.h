@@ -16,6 +16,10 @@ class QLabel;
 class QLineEdit;
 
 namespace qrt::ui {
+class WebLanBox;
+}
+
+namespace qrt::ui {
 
 class ExtendedPanel final : public QWidget, public FormPart {
     Q_OBJECT
@@ -39,6 +43,7 @@ private:
     std::array<QComboBox*, kListCount> combos_{};
     std::array<QLineEdit*, 4> sources_{}; // Text3..Text6
     QLabel* lblsrc1_ = nullptr;
+    WebLanBox* webLan_ = nullptr; // "Anzeige im Netz"
 };
 
 } // namespace qrt::ui

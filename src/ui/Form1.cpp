@@ -25,6 +25,10 @@
 #include "ui/SplashWindow.h"
 #include "ui/Twips.h"
 #include "ui/UiStyle.h"
+#include "ui/WebAddressRow.h"
+#include "ui/WebLanBox.h"
+#include "ui/WebShareWindow.h"
+#include "web/qt/WebService.h"
 
 namespace qrt::ui {
 
@@ -235,7 +239,28 @@ void Form1::ShowProgramInfo(const ProgramInfo& info) {
             journal_->raise();
         }
     });
+    if (web_ != nullptr && web_->Enabled()) {
+        auto* row = new WebAddressRow(*web_, InfoDialog::BandWidthTwips(), info_);
+        connect(row, &WebAddressRow::QrRequested, this, &Form1::ShowWebShare);
+        info_->AddBand(row);
+    }
     info_->show();
+}
+
+void Form1::AttachWeb(web::WebService& web) {
+    web_ = &web;
+    if (auto* box = findChild<WebLanBox*>())
+        box->Attach(web); // the parts were built already
+}
+
+void Form1::ShowWebShare() {
+    if (web_ == nullptr)
+        return;
+    if (webShare_ == nullptr)
+        webShare_ = new WebShareWindow(*web_, this);
+    webShare_->show();
+    webShare_->raise();
+    webShare_->activateWindow();
 }
 
 bool Form1::ShowSplash() {

@@ -23,6 +23,9 @@
 namespace qrt::mqtt {
 class MqttService;
 }
+namespace qrt::web {
+class WebService;
+}
 
 namespace qrt::ui {
 
@@ -33,6 +36,7 @@ class InfoDialog;
 class JournalView;
 class SplashWindow;
 class SecondMonitor;
+class WebShareWindow;
 
 class Form1 final : public QWidget,
                     public ProgramView,
@@ -49,6 +53,11 @@ public:
     Program& Prog() { return *program_; }
     // The broker publisher behind PicB's "MQTT..." row (after Attach).
     void AttachMqtt(mqtt::MqttService& service);
+    // The live scoreboard: "Anzeige im Netz" in PicB and its address in Form2.
+    void AttachWeb(web::WebService& web);
+    web::WebService* Web() const { return web_; }
+    // The window with the scoreboard's address and its QR code.
+    void ShowWebShare();
 
     // Lets the window manager move the window, as a press on a title bar would.
     void DragWindow();
@@ -109,6 +118,8 @@ private:
     SecondMonitor* monitor_ = nullptr;
     QPointer<InfoDialog> info_;
     QPointer<JournalView> journal_;
+    web::WebService* web_ = nullptr;
+    QPointer<WebShareWindow> webShare_;
     std::unique_ptr<SplashWindow> splash_;
     bool stayOnTop_ = false;
     bool movingByProgram_ = false;

@@ -119,6 +119,18 @@ QUrl InfoDialog::WebUrl(const std::string& address) {
     return QUrl(text.contains(QStringLiteral("://")) ? text : QStringLiteral("https://") + text);
 }
 
+int InfoDialog::BandWidthTwips() {
+    return kWidth - 2 * kCaptionLeft;
+}
+
+void InfoDialog::AddBand(QWidget* band) {
+    const int top = height() - Px(kFrameInset + 180);
+    band->setParent(this);
+    band->move(Px(kCaptionLeft), top);
+    setFixedSize(width(), top + band->height() + Px(kFrameInset + 120));
+    band->show();
+}
+
 void InfoDialog::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter p(this);

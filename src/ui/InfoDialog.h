@@ -19,6 +19,10 @@ public:
 
     // The address Label7 opens: the setting's text, "https://" put in front when it names no scheme.
     static QUrl WebUrl(const std::string& address);
+    // A band of our own below the buttons (the live scoreboard's address); the dialog grows by its
+    // height. The band is as wide as the rows and becomes the dialog's child.
+    void AddBand(QWidget* band);
+    static int BandWidthTwips();
 
 signals:
     // "Journal": the impulse journal of today, in its own window.

@@ -56,6 +56,19 @@ struct TagCase {
     const char* tag;
 };
 
+TEST(QuickHelpTable, TheProgramsOwnElementsHaveTagsBesideTheSystems) {
+    ASSERT_EQ(OwnHelpTable().size(), 1u);
+    EXPECT_EQ(HelpTagFor("CheckWeb", HelpButton::Right), "chkWeb");
+    EXPECT_EQ(HelpTagFor("CheckWeb", HelpButton::Left), "");
+    const auto page = ComposeQuickHelp("chkWeb", {});
+    EXPECT_TRUE(page.Function.starts_with("Öffnet die Anzeige im Browser"));
+    EXPECT_EQ(page.Usage, "Jederzeit, wirkt sofort");
+    EXPECT_EQ(page.Miniature, HelpMiniature::CheckBox);
+    for (const HelpEntry& own : OwnHelpTable())
+        for (const HelpEntry& system : HelpTable())
+            EXPECT_NE(own.Tag, system.Tag);
+}
+
 TEST(QuickHelpTable, TagsFollowFromTheElementNames) {
     const TagCase cases[] = {
         {"Command1", HelpButton::Right, "cmd01"},

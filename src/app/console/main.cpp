@@ -18,6 +18,7 @@
 #include "app/console/ConsoleOutput.h"
 #include "app/qt/ProgramHost.h"
 #include "app/qt/QtTranslations.h"
+#include "app/qt/WebHost.h"
 #include "config/CommandLine.h"
 #include "config/ProgramVersion.h"
 #include "mqtt/MqttConfig.h"
@@ -71,10 +72,14 @@ int main(int argc, char** argv) {
     // The broker publisher's status, one line per change ("MQTT: verbunden").
     QObject::connect(&host.Mqtt(), &qrt::mqtt::MqttService::StatusChanged,
                      [&output](const QString& text) { output.Notice(text.toStdString()); });
-    host.StartLater(commandLine, [&program, &output](const qrt::StartupOutcome&) {
+    // The scoreboard's address, in full: "Anzeige: <address>".
+    qrt::WebHost web(host, commandLine, [&output](const std::string& line) { output.Notice(line); },
+                     qrt::WebHost::FullAddress);
+    host.StartLater(commandLine, [&program, &output, &web](const qrt::StartupOutcome&) {
         const std::string journal = program.JournalPath();
         if (!journal.empty())
             output.Notice("Journal: " + journal);
+        web.Start();
     });
     // Without the window the operator steers the run with typed commands.
     std::function<void(const std::string&)> command = [&](const std::string& line) {

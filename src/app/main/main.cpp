@@ -7,6 +7,7 @@
 #include "app/Usage.h"
 #include "app/qt/ProgramHost.h"
 #include "app/qt/QtTranslations.h"
+#include "app/qt/WebHost.h"
 #include "config/CommandLine.h"
 #include "config/ProgramVersion.h"
 #include "mqtt/MqttConfig.h"
@@ -36,11 +37,15 @@ int main(int argc, char** argv) {
 
     qrt::ui::Form1 window;
     qrt::ProgramHost host(window, window, window, window);
+    qrt::WebHost web(
+        host, commandLine, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); },
+        qrt::WebHost::WithoutToken);
+    window.AttachWeb(web.Service()); // "Anzeige im Netz" and the scoreboard's address
     window.Attach(host.Prog());
     for (const auto& m : own.Messages)
         std::fprintf(stderr, "%s\n", m.c_str());
     host.Mqtt().SetCommandLineBroker(own.Broker);
     window.AttachMqtt(host.Mqtt());
-    host.StartLater(commandLine);
+    host.StartLater(commandLine, [&web](const qrt::StartupOutcome&) { web.Start(); });
     return host.Exec();
 }

@@ -57,7 +57,7 @@ struct TagCase {
 };
 
 TEST(QuickHelpTable, TheProgramsOwnElementsHaveTagsBesideTheSystems) {
-    ASSERT_EQ(OwnHelpTable().size(), 1u);
+    ASSERT_EQ(OwnHelpTable().size(), 3u); // "Anzeige im Netz", "MQTT..." and its status label
     EXPECT_EQ(HelpTagFor("CheckWeb", HelpButton::Right), "chkWeb");
     EXPECT_EQ(HelpTagFor("CheckWeb", HelpButton::Left), "");
     const auto page = ComposeQuickHelp("chkWeb", {});

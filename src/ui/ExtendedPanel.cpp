@@ -34,6 +34,15 @@ constexpr int kCheckHeight = 225;
 constexpr int kComboHeight = 300;
 constexpr int kTextHeight = 285;
 
+// The two rows under "Endzeit": Check12's and Check13's while the speed and the points add-on (or
+// demo mode) show them. "Anzeige im Netz" and then the broker's row take those they leave free, in
+// this order. The lower row reaches to just above "Anzahl:" (1425).
+struct AddonRow {
+    int Top;
+    int Height;
+};
+constexpr std::array<AddonRow, 2> kAddonRows = {{{915, kCheckHeight}, {1140, 255}}};
+
 } // namespace
 
 ExtendedPanel::ExtendedPanel(Form1& form, QWidget* parent) : QWidget(parent), form_(form) {
@@ -43,7 +52,8 @@ ExtendedPanel::ExtendedPanel(Form1& form, QWidget* parent) : QWidget(parent), fo
     BuildClipboardGroup();
     BuildRunOptions();
     BuildRemoteGroup();
-    new MqttGroup(this, kColumn1, 1140, kColumn1Width, 255); // the broker publisher: "MQTT..." and its status
+    mqtt_ = new MqttGroup(this); // the broker publisher: "MQTT..." and its status
+    connect(webLan_, &WebLanBox::ServiceAttached, this, [this] { PlaceOwnRows(); });
     hide();
 }
 
@@ -71,7 +81,6 @@ void ExtendedPanel::BuildClipboardGroup() {
     MakeLabel(this, "Label1_8", "Anzahl:", kColumn1, 1425, 660, kComboHeight);
     FillCombo(Combo(ListId::Combo5, kColumn1 + 660, 1425, 720), InitControls().Combo5);
     webLan_ = new WebLanBox([this] { form_.ShowWebShare(); }, this);
-    webLan_->Place(kColumn1, 915, kColumn1Width, kCheckHeight);
     if (form_.Web() != nullptr)
         webLan_->Attach(*form_.Web());
 }
@@ -145,6 +154,25 @@ void ExtendedPanel::ChooseRemoteProgram() {
     form_.Prog().ChooseRemoteProgram(chosen);
 }
 
+void ExtendedPanel::PlaceOwnRows() {
+    std::size_t next = 0;
+    const auto nextFree = [&]() -> const AddonRow* {
+        while (next < kAddonRows.size() && rowTaken_[next])
+            ++next;
+        return next < kAddonRows.size() ? &kAddonRows[next++] : nullptr;
+    };
+    // "Anzeige im Netz" first (without a row, its switch is in the window "Anzeige im Browser"),
+    // then the broker's row (without one, it is in the information dialog Form2).
+    if (webLan_->HasService()) {
+        const AddonRow* row = nextFree();
+        webLan_->Place(kColumn1, row != nullptr ? row->Top : kAddonRows[0].Top, kColumn1Width, kCheckHeight,
+                       row != nullptr);
+    }
+    const AddonRow* row = nextFree();
+    mqtt_->Place(kColumn1, row != nullptr ? row->Top : kAddonRows[0].Top, kColumn1Width,
+                 row != nullptr ? row->Height : kCheckHeight, row != nullptr);
+}
+
 void ExtendedPanel::ShowForm(const FormState& form) {
     const bool opening = form.PicB && !isVisibleTo(parentWidget());
     ShowPanel(this, form.PicB);
@@ -162,11 +190,8 @@ void ExtendedPanel::ShowForm(const FormState& form) {
     for (std::size_t i = 0; i < combos_.size(); ++i)
         if (combos_[i] != nullptr)
             SetComboRow(combos_[i], form.Rows[i]);
-    // "Anzeige im Netz": the first row under "Endzeit" that Check12 and Check13 leave free; with both
-    // shown there is none, and the switch is in the window "Anzeige im Browser" only.
-    const bool speed = form.Checks[Index(CheckId::Check12)].Visible;
-    const bool points = form.Checks[Index(CheckId::Check13)].Visible;
-    webLan_->Place(kColumn1, speed ? 1140 : 915, kColumn1Width, kCheckHeight, !(speed && points));
+    rowTaken_ = {form.Checks[Index(CheckId::Check12)].Visible, form.Checks[Index(CheckId::Check13)].Visible};
+    PlaceOwnRows();
     SetTextIfChanged(lblsrc1_, Q(form.RemoteNames.TextRemoteApp));
     const std::array<const std::string*, 4> names = {
         &form.RemoteNames.TextRemoteTopic, &form.RemoteNames.TextRemoteItem,

@@ -66,7 +66,8 @@ void Form1::Attach(Program& program) {
 }
 
 void Form1::AttachMqtt(mqtt::MqttService& service) {
-    if (auto* group = findChild<MqttGroup*>())
+    mqtt_ = &service;
+    if (auto* group = findChild<MqttGroup*>(QString::fromLatin1(MqttGroup::kName)))
         group->Attach(service);
 }
 
@@ -244,6 +245,9 @@ void Form1::ShowProgramInfo(const ProgramInfo& info) {
         connect(row, &WebAddressRow::QrRequested, this, &Form1::ShowWebShare);
         info_->AddBand(row);
     }
+    // The broker's state and "MQTT...", also where PicB has no row for them.
+    if (mqtt_ != nullptr)
+        info_->AddBand(new MqttGroup(*mqtt_, InfoDialog::BandWidthTwips(), info_));
     info_->show();
 }
 

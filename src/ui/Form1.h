@@ -51,7 +51,7 @@ public:
     // Builds the parts; before this the window shows nothing.
     void Attach(Program& program);
     Program& Prog() { return *program_; }
-    // The broker publisher behind PicB's "MQTT..." row (after Attach).
+    // The broker publisher behind PicB's "MQTT..." row (after Attach) and Form2's line.
     void AttachMqtt(mqtt::MqttService& service);
     // The live scoreboard: "Anzeige im Netz" in PicB and its address in Form2.
     void AttachWeb(web::WebService& web);
@@ -119,6 +119,7 @@ private:
     QPointer<InfoDialog> info_;
     QPointer<JournalView> journal_;
     web::WebService* web_ = nullptr;
+    mqtt::MqttService* mqtt_ = nullptr;
     QPointer<WebShareWindow> webShare_;
     std::unique_ptr<SplashWindow> splash_;
     bool stayOnTop_ = false;

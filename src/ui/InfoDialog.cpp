@@ -18,6 +18,7 @@ constexpr int kHeight = 4635;
 constexpr int kFrameInset = 120;
 constexpr int kRowHeight = 255;
 constexpr int kCaptionLeft = 240;
+constexpr int kBandGap = 120;
 const QColor kLightGrey{224, 224, 224};
 const QColor kBlue{0, 0, 255};
 const QColor kRed{255, 0, 0};
@@ -124,7 +125,9 @@ int InfoDialog::BandWidthTwips() {
 }
 
 void InfoDialog::AddBand(QWidget* band) {
-    const int top = height() - Px(kFrameInset + 180);
+    // The first 120 twips below the buttons, each further one 120 twips below the last.
+    const int top = bandsBottom_ == 0 ? height() - Px(kFrameInset + 180) : bandsBottom_ + Px(kBandGap);
+    bandsBottom_ = top + band->height();
     band->setParent(this);
     band->move(Px(kCaptionLeft), top);
     setFixedSize(width(), top + band->height() + Px(kFrameInset + 120));

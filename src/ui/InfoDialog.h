@@ -19,8 +19,9 @@ public:
 
     // The address Label7 opens: the setting's text, "https://" put in front when it names no scheme.
     static QUrl WebUrl(const std::string& address);
-    // A band of our own below the buttons (the live scoreboard's address); the dialog grows by its
-    // height. The band is as wide as the rows and becomes the dialog's child.
+    // A band of our own below the buttons (the live scoreboard's address, the broker's line), each
+    // below the last; the dialog grows by its height. The band is as wide as the rows and becomes
+    // the dialog's child.
     void AddBand(QWidget* band);
     static int BandWidthTwips();
 
@@ -34,6 +35,7 @@ protected:
 
 private:
     QUrl web_;
+    int bandsBottom_ = 0; // pixels; 0 before the first band
 };
 
 } // namespace qrt::ui

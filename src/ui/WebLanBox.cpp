@@ -29,6 +29,7 @@ void WebLanBox::Attach(web::WebService& web) {
     connect(&web, &web::WebService::Changed, this, [this] { Show(); });
     setVisible(room_);
     Show();
+    emit ServiceAttached();
 }
 
 void WebLanBox::Place(int left, int top, int width, int height, bool room) {

@@ -140,6 +140,8 @@ TEST_F(InfoDialogFixture, LooksAndStandsAsDescribed) {
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->text(), QStringLiteral("Sch&ließen"));
     EXPECT_EQ(close->geometry(), ui::TwipsRect(3360, 3840, 1095, 375));
+    EXPECT_EQ(info->findChild<QWidget*>(QStringLiteral("MqttInfo")), nullptr)
+        << "no publisher, no broker's line";
 }
 
 TEST_F(InfoDialogFixture, EscAndSchliessenCloseItAndTheNextOpeningIsFresh) {

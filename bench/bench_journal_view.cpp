@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
                                       window, window, desk, store, process, dispatch, links},
                         PortTable::ForThisPlatform());
         window.Attach(program);
-        program.SetExportFile(folder, "QRT701-bench.txt");
+        program.Assign(assign::ExportFolder{folder});
         program.StartJournal(true);
         std::printf("bench_journal_view: the journal view on today's file, offscreen\n");
         for (int lines : sizes)

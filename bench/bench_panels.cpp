@@ -155,9 +155,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     for (int i = 0; i < 12; ++i)
         files.push_back("klang" + std::to_string(i) + ".wav");
-    program.InitSounds("/nonexistent", files);
-    program.ShowMainWindow();
-    program.SetRunState(RunState::Nul);
+    StartupValues start;
+    start.SoundFolder = "/nonexistent";
+    start.SoundFiles = files;
+    start.JournalEnabled = false;
+    start.DemoAtStart = true; // "nul" without a device: the panels may open
+    program.ApplyStartup(start);
     QWidget* frameA = window.findChild<QWidget*>(QStringLiteral("FrameA"));
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
@@ -263,19 +266,21 @@ int main(int argc, char** argv) {
                                  window2, player, store, process, dispatch, links},
                    PortTable::ForThisPlatform());
     window2.Attach(timing);
-    timing.InitSounds(folder.string(), {"tone.wav"});
+    StartupValues timingStart;
+    timingStart.SoundFolder = folder.string();
+    timingStart.SoundFiles = {"tone.wav"};
     std::array<SoundAssignment, kSoundEventRows> sounds{};
     sounds[0] = sounds[1] = SoundAssignment{"tone.wav", 80};
-    timing.SetEventSounds(sounds);
-    timing.ShowMainWindow();
-    timing.SelectDevicePort(1);
-    timing.SearchHardware();
+    timingStart.Stored.push_back(assign::EventSounds{sounds});
+    timingStart.JournalEnabled = false;
+    timingStart.DevicePortSetting = 1;
+    timing.ApplyStartup(timingStart); // ends with the search, which finds the scripted device
     if (!timing.Context().DeviceConnected) {
         std::printf("the scripted device did not connect\n");
         return 1;
     }
-    timing.SetStoredBarrierRoles(
-        {BarrierRole{true, false, false}, BarrierRole{false, true, false}, BarrierRole{false, false, true}});
+    timing.Assign(assign::BarrierRoles{
+        {BarrierRole{true, false, false}, BarrierRole{false, true, false}, BarrierRole{false, false, true}}});
     timing.ClickCheck(CheckId::Check07, true);
     timing.SelectRow(ListId::Combo9, 3); // three display modules: every tick sends a frame
     int tick = 0;

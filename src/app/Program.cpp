@@ -1,8 +1,10 @@
-// Wiring of the parts, the display refresh, the timers and the hooks of the engine and the link.
+// Wiring of the parts, the display refresh and what it hands to the live feed, the timers and the
+// hooks of the engine and the device link.
 
 #include "app/Program.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 
 #include "config/ControlLists.h"
@@ -10,7 +12,6 @@
 #include "display/ModulePreview.h"
 #include "journal/JournalRecord.h"
 #include "results/ResultFields.h"
-#include "sound/EventSounds.h"
 
 namespace qrt {
 
@@ -20,13 +21,16 @@ Program::Program(PlatformPorts ports, PortTable table)
       link_(ctx_, devicePort_, displayPort_, table_, ports.Pump, *this, *this),
       engine_(ctx_, link_, ports.Pump, *this),
       results_(ctx_, resultOptions_, warnings_,
-               ResultPorts{ports.Clip, ports.Clock, ports.Messages, questions_, entryView_}, codec_,
+               ResultPorts{ports.Clip, ports.Clock, ports.Messages, questions_, ports.EntryView}, codec_,
                exports_) {
     link_.AttachEngine(engine_);
-    engine_.SetJournal(&engineEvents_);
+    // The engine reports every impulse, command, change of phase and result to the live feed; the
+    // journal takes them from there.
+    engine_.SetJournal(&feed_);
     // Every record meant for the export file goes into the journal with what became of it.
-    results_.SetExportObserver(
-        [this](const ExportAttempt& attempt) { JournalExport(attempt, JournaledResultId(attempt.Fields)); });
+    results_.SetExportObserver([this](const ExportAttempt& attempt) {
+        ExportAttempted(attempt, journal_.ResultIdFor(attempt.Fields));
+    });
     // "Meldung NICHT wieder anzeigen !" answered: "Warnungen" shows that both questions are off.
     questions_.TicksChanged = [this](bool check74, bool check76) {
         form_.Check(CheckId::Check74).Value = check74;
@@ -42,7 +46,7 @@ Program::Program(PlatformPorts ports, PortTable table)
     form_.Check(CheckId::Check04).Value = true;
     // The boxes and labels show what their parts hold, so that a stored value a control already
     // shows, which makes no click, leaves nothing behind.
-    form_.Check(CheckId::Check08).Value = sound_.Check08;
+    form_.Check(CheckId::Check08).Value = sounds_.State().Check08;
     form_.Check(CheckId::Check09).Value = resultOptions_.Check09;
     form_.Check(CheckId::Check11).Value = resultOptions_.Check11;
     ctx_.Ui.Label7 = TimingEngine::AutoLabelText(ctx_.AutoResetTime);
@@ -58,8 +62,6 @@ Program::Program(PlatformPorts ports, PortTable table)
 
 Program::~Program() {
     engine_.SetJournal(nullptr);
-    engineEvents_.SetJournal(nullptr);
-    journal_.reset(); // writes what is queued
 }
 
 // --- Timers -----------------------------------------------------------------------------------
@@ -102,60 +104,14 @@ void Program::RefreshDisplay() {
     link_.SendDisplayFrame(content.Bytes());
     lastPreview_ = PreviewModules(content.Bytes(), codec_);
 
-    ShowStatus();
-    remote_.DisplayRefreshed(ctx_.Trans);
+    ShowStatusAndPublish(true); // the result server writes trans13 and trans14 from the feed
 }
 
-void Program::PublishRefresh(std::string_view status) {
-    FeedRefresh r;
-    r.Phase = ctx_.RunState;
-    r.RunTime = ctx_.RunTime;
-    r.TimeFormat = ctx_.TimeFormat;
-    r.Digits = ShownDigits(lastTime_, ctx_.TimeFormat);
-    r.DigitColour = lastTime_.DigitColour;
-    r.Status = std::string(status);
-    r.NameText = ctx_.Text1;
-    for (int i = 0; i < lastPreview_.Groups && i < kPreviewLabelCount; ++i)
-        r.Modules.emplace_back(lastPreview_.Label5[static_cast<std::size_t>(i)].Text());
-    feed_.PublishRefresh(r);
-}
-
-void Program::PublishResultIfChanged(FeedResultKind kind) {
-    if (ctx_.RunState != RunState::Fin)
-        return;
-    FeedResult r;
-    r.Kind = kind;
-    r.Run = ctx_.ResultGeneration;
-    r.Saved = ctx_.ResultSaved;
-    r.Fields = BuildResultFields(ctx_);
-    r.EndTime = ctx_.RunTime;
-    r.Splits.assign(ctx_.SplitTimes.begin(),
-                    ctx_.SplitTimes.begin() +
-                        std::clamp(ctx_.SplitCount, 0, static_cast<int>(ctx_.SplitTimes.size())));
-    r.TimeFormat = ctx_.TimeFormat;
-    r.Text = ctx_.ConfirmedText;
-    while (!r.Text.empty() && r.Text.back() == ' ')
-        r.Text.pop_back();
-    r.SpeedShown = (form_.AddonActive[kSpeedAddon] || ctx_.DemoMode) && ctx_.SpeedMode != 0;
-    r.Speed = ctx_.Speed;
-    r.SpeedInMps = ctx_.SpeedInMps != 0;
-    r.SpeedText = speed_.LabSF22;
-    r.PointsShown = form_.AddonActive[kPointsAddon] || ctx_.DemoMode;
-    r.Points = ctx_.Points;
-    const auto& last = feed_.Snapshot().LastResult;
-    if (last && last->Run == r.Run && last->Saved == r.Saved && last->Fields == r.Fields &&
-        last->SpeedShown == r.SpeedShown && last->PointsShown == r.PointsShown && last->Kind == r.Kind)
-        return;
-    r.Time = FormatJournalTime(LocalJournalTime(std::chrono::system_clock::now()));
-    r.RecordId = JournaledResultId(r.Fields); // the journal's record of this result, when one is kept
-    feed_.PublishResult(r);
-}
-
-void Program::ShowStatus() {
+void Program::ShowStatusAndPublish(bool fullRefresh) {
     const auto over = link_.StatusOverride();
     const std::string_view status = over ? std::string_view(*over) : lastTime_.StatusText;
     shownIndicators_ = ctx_.Ui;
-    PublishRefresh(status);
+    PublishRefresh(status, fullRefresh);
     ports_.View.ShowRefresh(RefreshOutput{lastTime_, status, lastPreview_, link_.Label3Visible(),
                                           IndicatorOutput{ctx_.Ui, ctx_.BarrierRoles, ctx_.RestartEnabled},
                                           ctx_.Text1, ctx_.Text1Colour, ctx_.TimeFormat});
@@ -177,11 +133,94 @@ void Program::ShowIndicatorsIfChanged() {
     ports_.View.ShowIndicators(IndicatorOutput{ctx_.Ui, ctx_.BarrierRoles, ctx_.RestartEnabled});
 }
 
-void Program::ShowForm() {
-    ports_.View.ShowForm(form_);
+// --- The live feed ------------------------------------------------------------------------------
+
+void Program::PublishRefresh(std::string_view status, bool full) {
+    FeedRefresh r;
+    r.Phase = ctx_.RunState;
+    r.RunTime = ctx_.RunTime;
+    r.TimeFormat = ctx_.TimeFormat;
+    r.Digits = ShownDigits(lastTime_, ctx_.TimeFormat);
+    r.DigitColour = lastTime_.DigitColour;
+    r.Status = std::string(status);
+    r.NameText = ctx_.Text1;
+    for (int i = 0; i < lastPreview_.Groups && i < kPreviewLabelCount; ++i)
+        r.Modules.emplace_back(lastPreview_.Label5[static_cast<std::size_t>(i)].Text());
+    r.Full = full;
+    feed_.PublishRefresh(r);
 }
 
-// --- Speed and points ---------------------------------------------------------------------------
+namespace {
+
+std::int32_t FieldValue(const std::string& field) {
+    std::int32_t value = 0;
+    std::from_chars(field.data(), field.data() + field.size(), value);
+    return value;
+}
+
+} // namespace
+
+void Program::PublishResult(FeedResultKind kind, const ResultFields& fields, bool saved, std::uint64_t run) {
+    // Everything from the fields: a record that reaches the disk after a reset is still that run's.
+    FeedResult r;
+    r.Kind = kind;
+    r.Run = run;
+    r.Saved = saved;
+    r.Fields = fields;
+    r.EndTime = FieldValue(fields[kFieldEndTime]);
+    int splits = 0; // the splits after the last one taken are zero in the record
+    for (int i = 0; i < kFieldEndTime; ++i)
+        if (FieldValue(fields[static_cast<std::size_t>(i)]) != 0)
+            splits = i + 1;
+    for (int i = 0; i < splits; ++i)
+        r.Splits.push_back(FieldValue(fields[static_cast<std::size_t>(i)]));
+    r.TimeFormat = ctx_.TimeFormat;
+    r.Text = fields[kFieldText];
+    while (!r.Text.empty() && r.Text.back() == ' ')
+        r.Text.pop_back();
+    r.Speed = FieldValue(fields[kFieldSpeed]);
+    r.SpeedInMps = ctx_.SpeedInMps != 0;
+    r.SpeedShown = (form_.AddonActive[kSpeedAddon] || ctx_.DemoMode) && ctx_.SpeedMode != 0;
+    r.SpeedText = SpeedText(r.Speed, ctx_.SpeedInMps);
+    r.PointsShown = form_.AddonActive[kPointsAddon] || ctx_.DemoMode;
+    r.Points = FieldValue(fields[kFieldPoints]) / 100;
+    r.Time = FormatJournalTime(LocalJournalTime(std::chrono::system_clock::now()));
+    r.RecordId = journal_.ResultIdFor(fields); // the journal's record of this result, when one is kept
+    // Once per change: a result written twice ("Auto Save" and the finish's two updates) or
+    // recomputed unchanged goes out once; after its "saved" the same values need no "updated".
+    if (const auto& last = feed_.Snapshot().LastResult;
+        last && last->Run == r.Run && last->Fields == r.Fields && last->Saved == r.Saved &&
+        last->SpeedShown == r.SpeedShown && last->PointsShown == r.PointsShown &&
+        (last->Kind == r.Kind || last->Kind == FeedResultKind::Saved))
+        return;
+    feed_.PublishResult(r);
+}
+
+void Program::PublishResultIfChanged() {
+    if (ctx_.RunState == RunState::Fin)
+        PublishResult(FeedResultKind::Updated, BuildResultFields(ctx_), ctx_.ResultSaved,
+                      ctx_.ResultGeneration);
+}
+
+// --- Results, speed and points ------------------------------------------------------------------
+
+void Program::WriteResults(int mode) {
+    // The result is in the journal before its export record is handed over (and before a question
+    // lets anything else happen).
+    JournalResultIfFinished();
+    results_.WriteResults(mode);
+    PublishResultIfChanged();
+    feed_.PublishTransferItems(ctx_.Trans);
+}
+
+void Program::ComputeSpeed() {
+    qrt::ComputeSpeed(ctx_, speed_);
+    AfterSpeedChange();
+}
+
+void Program::ClearSpeedResult() {
+    qrt::ClearSpeedResult(speed_);
+}
 
 void Program::AfterSpeedChange() {
     WriteResults(0);
@@ -196,76 +235,21 @@ void Program::PointsButton(int index) {
     RefreshDisplay();
 }
 
-// --- Engine hooks -------------------------------------------------------------------------------
-
-void Program::ComputeSpeed() {
-    qrt::ComputeSpeed(ctx_, speed_);
+void Program::SetDistanceFromRemote(std::int64_t centimetres) {
+    qrt::SetRemoteDistance(ctx_, speed_, centimetres);
     AfterSpeedChange();
 }
 
-void Program::WriteResults(int mode) {
-    // The result is in the journal before its export record is handed over (and before a question
-    // lets anything else happen).
-    JournalResultIfFinished();
-    results_.WriteResults(mode);
-    PublishResultIfChanged(FeedResultKind::Updated);
-    remote_.ItemsChanged(ctx_.Trans);
-}
-
-void Program::PlayEventSound(int eventRow) {
-    qrt::PlayEventSound(sound_, ports_.Player, eventRow);
-}
-
-void Program::PlayCountdownSound(int second) {
-    qrt::PlayCountdownSound(sound_, ports_.Player, second);
-}
-
-bool Program::CheckUnsavedWarnings(int mode) {
-    return results_.CheckUnsavedWarnings(mode);
-}
-
-void Program::Beep() {
-    ports_.View.Beep();
-}
-
-void Program::SetTimerInterval(TimerId timer, int milliseconds) {
-    ports_.Timers.SetInterval(timer, milliseconds);
-}
-
-void Program::RemoteLinkStep(int link, LinkStep step) {
-    remote_.TimerStep(link, step);
-}
-
-void Program::DeviceByteHandled() {
-    ShowIndicatorsIfChanged();
-    remote_.ItemsChanged(ctx_.Trans); // trans12's plain split value goes out at once
-}
-
-void Program::ClearSpeedResult() {
-    qrt::ClearSpeedResult(speed_);
-}
-
-void Program::HideDigitPosition(int position) {
-    ports_.View.HideDigitPosition(position);
-}
-
-void Program::DemoBarrierHighlight(int barrier, bool on) {
-    ports_.View.DemoBarrierHighlight(barrier, on);
-}
-
 // --- Device hooks -------------------------------------------------------------------------------
-
-void Program::StatusOverrideChanged() {
-    ShowStatus();
-}
 
 void Program::HidePortChooser() {
     form_.Picture7 = false;
     ShowForm();
 }
 
-void Program::DisplayPortStateChanged() {
-    ShowStatus();
+void Program::DeviceByteHandled() {
+    ShowIndicatorsIfChanged();
+    feed_.PublishTransferItems(ctx_.Trans); // trans12's plain split value goes out at once
 }
 
 void Program::ConfigureDisplayPort() {
@@ -273,7 +257,7 @@ void Program::ConfigureDisplayPort() {
     ShowStatus();
 }
 
-// --- Demo mode ----------------------------------------------------------------------------------
+// --- Demo mode and the layout -------------------------------------------------------------------
 
 void Program::StartDemoMode() {
     form_.Picture7 = false;
@@ -281,9 +265,25 @@ void Program::StartDemoMode() {
     ApplyPanelLayout();
 }
 
-void Program::SetDemoAtStart() {
-    ctx_.DemoMode = true;
-    ctx_.DemoAtStart = true;
+void Program::ApplyPanelLayout() {
+    const std::int32_t width = window_.LayoutAddons(ctx_.DemoOffered);
+    if (ctx_.DemoMode) {
+        // The demo time base: no device is searched, ticks come from Timer3.
+        ctx_.DemoOffered = false;
+        ports_.Timers.SetInterval(TimerId::Timer1, kTimer1ConnectedMs);
+        engine_.SetRunState(RunState::Nul, "DEMO");
+        RefreshDisplay();
+        ports_.Timers.SetInterval(TimerId::Timer3, kTimer3DemoMs);
+    }
+    // A hidden clipboard option would still put its field on the clipboard: it is cleared.
+    for (CheckId id : {CheckId::Check12, CheckId::Check13}) {
+        if (form_.Check(id).Visible)
+            continue;
+        form_.Check(id).Value = false;
+        (id == CheckId::Check12 ? resultOptions_.Check12 : resultOptions_.Check13) = false;
+    }
+    ShowForm();
+    window_.FitWidth(width);
 }
 
 void Program::PressDemoBarrier(int index) {
@@ -295,39 +295,15 @@ void Program::PressDemoBarrier(int index) {
     ShowIndicatorsIfChanged();
 }
 
-void Program::ClickDemoWeiter() {
-    form_.FrameDEMbShown = true;
+// --- Panels -------------------------------------------------------------------------------------
+
+void Program::EditRemoteName(int index, const std::string& text) {
+    if (window_.Shown())
+        remote_.EditName(index, text);
 }
 
-void Program::ClickHintWeiter() {
-    if (!form_.LcdDemoShown)
-        form_.DemoHintIndex = (form_.DemoHintIndex + 1) % kDemoHintPages;
-    else
-        form_.DisplayHintIndex = (form_.DisplayHintIndex + 1) % kDemoHintPages;
-}
-
-void Program::ClickLcdDemo() {
-    form_.LcdDemoShown = !form_.LcdDemoShown;
-}
-
-// --- Sounds -------------------------------------------------------------------------------------
-
-void Program::InitSounds(std::string soundFolder, std::vector<std::string> soundFiles) {
-    InitSoundState(sound_, std::move(soundFolder), std::move(soundFiles), ports_.Player);
-}
-
-void Program::SetEventSounds(const std::array<SoundAssignment, kSoundEventRows>& sounds) {
-    auto& events = sound_.Events;
-    bool any = false;
-    for (std::size_t row = 0; row < sounds.size() && row < events.size(); ++row) {
-        if (!sounds[row].Assigned())
-            continue;
-        events[row].SoundFile = sounds[row].FileName;
-        events[row].Volume = std::to_string(sounds[row].Volume);
-        any = true;
-    }
-    if (any)
-        ports_.Player.Prepare(); // now, not at the first sound of a run
+QuickHelpPage Program::QuickHelp(std::string_view tag) const {
+    return ComposeQuickHelp(tag, HelpContext{resultOptions_.ExportPath, ctx_.BarrierRoles});
 }
 
 } // namespace qrt

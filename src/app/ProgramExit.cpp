@@ -52,13 +52,7 @@ ProgramSettings Program::CurrentSettings() const {
     s.Combo7 = row(ListId::Combo7);
     s.Combo9 = row(ListId::Combo9);
     s.ExportFolder = resultOptions_.ExportFolder;
-    for (std::size_t r = 0; r < s.Sounds.size() && r < sound_.Events.size(); ++r) {
-        const auto& event = sound_.Events[r];
-        if (event.Volume.empty())
-            continue;
-        s.Sounds[r].FileName = event.SoundFile;
-        s.Sounds[r].Volume = std::stoi(event.Volume);
-    }
+    s.Sounds = sounds_.StoredSounds();
     s.AddonActive = form_.AddonActive;
     s.RemoteNames = form_.RemoteNames;
     s.Cmbsf21 = row(ListId::Cmbsf21);
@@ -93,7 +87,7 @@ void Program::ClickExit() {
                                            screen.Left + screen.Width, screen.Top + screen.Height};
             const SaveResult saved = SaveSettings(ports_.Store, CurrentSettings(), geometry, codec_);
             if (saved.WindowMoved)
-                SetWindowPosition(saved.WindowLeft, saved.WindowTop);
+                window_.SetPosition(saved.WindowLeft, saved.WindowTop);
             if (!saved.Written) {
                 // Ending now would lose the settings without a word: say so and stay.
                 ShowMessage("Die Konfiguration konnte nicht gespeichert werden.");
@@ -113,7 +107,7 @@ void Program::EndProgram(int exitCode) {
     ports_.Timers.SetInterval(TimerId::Timer2, 0);
     ports_.Timers.SetInterval(TimerId::Timer3, 0);
     link_.CloseAll();
-    remote_.EndLinks();
+    remote_.End();
     // Every queued record on the disk; a failure still gives its message. A file system that does
     // not answer (a network mount gone) must not keep the program from ending: the journal has
     // the results, and the message says where.
@@ -122,8 +116,7 @@ void Program::EndProgram(int exitCode) {
         ports_.Messages.ShowMessage(
             UnwrittenAtEndMessage(unwritten, resultOptions_.ExportPath, JournalPath()), kResultMessageTitle);
     }
-    if (journal_)
-        journal_->Flush();
+    journal_.Flush();
     ports_.Process.EndProcess(exitCode);
 }
 

@@ -84,56 +84,54 @@ ListId ToList(ListControl c) {
     return ListId::Combo1;
 }
 
-// Hands the stored values to the program's controls: an assignment that changes a control's value
-// runs its reaction, as a user's change would; the value a control already holds is no click.
-class ProgramTarget final : public SettingsRecorder {
+// Records the stored values as assignments to the program's controls, in the order the settings
+// give them, beside the values themselves (the command line's overrides start from those).
+class AssignmentRecorder final : public SettingsRecorder {
 public:
-    explicit ProgramTarget(Program& p) : p_(p) {}
+    std::vector<StartupAssignment>* Into = nullptr;
 
     void SetWindowPosition(std::int32_t left, std::int32_t top) override {
         SettingsRecorder::SetWindowPosition(left, top);
-        p_.SetWindowPosition(left, top);
+        Into->push_back(assign::WindowPosition{left, top});
     }
     void SetBarrierRoles(const std::array<BarrierRole, 3>& roles) override {
         SettingsRecorder::SetBarrierRoles(roles);
-        p_.SetStoredBarrierRoles(roles);
+        Into->push_back(assign::BarrierRoles{roles});
     }
-    void RepaintBarrierRoles(Barrier barrier) override { p_.ClickRoleLabel(barrier, kRoleStartup); }
+    void RepaintBarrierRoles(Barrier barrier) override { Into->push_back(assign::RepaintRoles{barrier}); }
     void SetCheck(CheckControl control, int value) override {
         SettingsRecorder::SetCheck(control, value);
-        p_.AssignCheck(ToCheck(control), value == 1);
+        Into->push_back(assign::Check{ToCheck(control), value == 1});
     }
     void SelectRow(ListControl control, int row) override {
         SettingsRecorder::SelectRow(control, row);
-        p_.AssignRow(ToList(control), row);
+        Into->push_back(assign::Row{ToList(control), row});
     }
     void SelectOption(OptionControl control, int index) override {
         SettingsRecorder::SelectOption(control, index);
-        p_.AssignOption(control == OptionControl::Option2 ? OptionId::Option2 : OptionId::Option3, index);
+        Into->push_back(
+            assign::Option{control == OptionControl::Option2 ? OptionId::Option2 : OptionId::Option3, index});
     }
     void SetExportFolder(const std::string& folder, const std::string& path) override {
         SettingsRecorder::SetExportFolder(folder, path);
-        p_.SetExportFolder(folder);
+        Into->push_back(assign::ExportFolder{folder});
     }
     void ShowMissingSound(const std::string& message) override {
         SettingsRecorder::ShowMissingSound(message);
-        p_.ShowMessage(message); // a modal box; the next entry is read once it is closed
+        Into->push_back(assign::MissingSound{message});
     }
     void SetEventSounds(const std::array<SoundAssignment, kSoundEventRows>& sounds) override {
         SettingsRecorder::SetEventSounds(sounds);
-        p_.SetEventSounds(sounds);
+        Into->push_back(assign::EventSounds{sounds});
     }
     void SetAddonActive(const std::array<bool, kAddonSlots>& active) override {
         SettingsRecorder::SetAddonActive(active);
-        p_.SetAddonActive(active);
+        Into->push_back(assign::Addons{active});
     }
     void SetRemoteNames(const RemoteLinkNames& names) override {
         SettingsRecorder::SetRemoteNames(names);
-        p_.SetRemoteNames(names);
+        Into->push_back(assign::RemoteNames{names});
     }
-
-private:
-    Program& p_;
 };
 
 // Assigns what the command line changed, through the same reactions.
@@ -165,6 +163,7 @@ void ApplyChanged(const ProgramSettings& before, const ProgramSettings& after, S
 
 StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupInputs& in) {
     StartupOutcome out;
+    StartupValues v;
 
     // The command line: tokens, options and the messages about bad ones.
     out.Options = ScanCommandLine(in.CommandLine);
@@ -174,13 +173,13 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
     // offered until a device answers.
     const StartupFolders folders =
         MakeStartupFolders(in.ProgramFolder, in.SoundFolderOverride, in.DocumentsFolder, in.Now);
-    program.SetExportFile(folders.ExportFolder, folders.ExportFileName);
+    v.ExportFolder = folders.ExportFolder;
+    v.ExportFileName = folders.ExportFileName;
 
     // A settings file that cannot be read: the start goes on with the defaults, and says so.
-    if (const std::string problem = store.Problem(); !problem.empty())
-        program.ShowMessage(problem);
+    v.SettingsProblem = store.Problem();
 
-    // The first start writes the defaults and shows the splash for three seconds.
+    // The first start writes the defaults (and the program shows the splash for three seconds).
     SettingsEnvironment env;
     env.ScreenWidth = in.ScreenWidth;
     env.ScreenHeight = in.ScreenHeight;
@@ -189,60 +188,50 @@ StartupOutcome RunStartup(Program& program, SettingsStore& store, const StartupI
     env.SoundFolder = folders.SoundFolder;
     env.DevicePortSetting = out.Options.DevicePortSetting;
     out.FirstStart = PrepareFirstStart(store, env, in.Now.Hour, in.Now.Minute, in.Now.Second);
-    if (out.FirstStart)
-        program.HoldFirstStartSplash(kSplashSeconds);
+    v.FirstStart = out.FirstStart;
+    v.SplashSeconds = kSplashSeconds;
 
     // The fixed lists and tables: the marquee, the maker's address, the sound files.
     const std::string maker = ReadMakerAddress(store);
-    program.SetMarqueeText(InitControls(maker).MarqueeText);
-    program.SetWebAddress(maker);
-    program.InitSounds(folders.SoundFolder, ListSoundFiles(folders.SoundFolder));
+    v.MarqueeText = InitControls(maker).MarqueeText;
+    v.MakerAddress = maker;
+    v.SoundFolder = folders.SoundFolder;
+    v.SoundFiles = ListSoundFiles(folders.SoundFolder);
 
-    // The stored settings, each through its control's reaction ("+c" wins over the stored port).
-    program.SelectDevicePort(out.Options.DevicePortSetting);
-    ProgramTarget target(program);
+    // The stored settings, each to its control ("+c" wins over the stored port).
+    v.DevicePortSetting = out.Options.DevicePortSetting;
+    AssignmentRecorder target;
+    target.Into = &v.Stored;
     ApplySettings(store, env, program.Codec(), target);
     // The journal goes to the export folder the settings chose (a key of our own switches it off).
-    program.StartJournal(JournalEnabled(store.Get(kJournalSettingKey)));
+    v.JournalEnabled = JournalEnabled(store.Get(kJournalSettingKey));
 
-    // Searching for the device; then the command line's options over the stored settings, and the
-    // remote links with the names they now have.
-    program.SetRunState(RunState::Sfc);
+    // The command line's options over the stored settings, and the remote links with the names
+    // they then have.
     ProgramSettings withCommandLine = target.Settings();
     out.Overrides = ApplyCommandLineOverrides(out.Options, withCommandLine);
-    if (out.Options.DemoAtStart)
-        program.SetDemoAtStart();
-    if (out.Options.NoStopButton)
-        program.AssignCheck(CheckId::Check77, false);
-    program.SetWindowHeight(out.Overrides.WindowHeight);
-    program.SetFlags(
-        ProgramFlags{out.Options.InstantResize, out.Options.ExitWithoutQuestion,
-                     out.Overrides.TextRemote.has_value() || out.Overrides.DisplayRemote.has_value()});
-    program.SetSpaceKeyControl(out.Options.SpaceKeyControl);
-    program.SetNoWarnings(out.Options.NoWarnings);
-    if (out.Overrides.HideExitButton)
-        program.HideExitButton();
+    v.DemoAtStart = out.Options.DemoAtStart;
+    v.NoStopButton = out.Options.NoStopButton;
+    v.WindowHeight = out.Overrides.WindowHeight;
+    v.Flags = ProgramFlags{out.Options.InstantResize, out.Options.ExitWithoutQuestion,
+                           out.Overrides.TextRemote.has_value() || out.Overrides.DisplayRemote.has_value()};
+    v.SpaceKeyControl = out.Options.SpaceKeyControl;
+    v.NoWarnings = out.Options.NoWarnings;
+    v.HideExitButton = out.Overrides.HideExitButton;
+    target.Into = &v.CommandLine;
     ApplyChanged(target.Settings(), withCommandLine, target);
-    if (out.Overrides.DistanceRemote)
-        program.HideDistanceChoice();
+    v.HideDistanceChoice = out.Overrides.DistanceRemote.has_value();
     auto address = [](const std::optional<RemoteNames>& n) -> std::optional<LinkAddress> {
         if (!n)
             return std::nullopt;
         return LinkAddress{n->App, n->Topic, n->Item};
     };
-    program.StartRemoteLinks(RemoteStartOptions{address(out.Overrides.TextRemote),
-                                                address(out.Overrides.DisplayRemote),
-                                                address(out.Overrides.DistanceRemote)},
-                             in.ApplicationName);
+    v.Remote = RemoteStartOptions{address(out.Overrides.TextRemote), address(out.Overrides.DisplayRemote),
+                                  address(out.Overrides.DistanceRemote)};
+    v.ApplicationName = in.ApplicationName;
 
-    // The add-on layout, the window shown, the splash closed, the first refresh, and the search
-    // for the device begins.
-    program.ApplyPanelLayout();
-    program.ShowMainWindow();
-    if (out.FirstStart)
-        program.CloseSplash();
-    program.RefreshDisplay();
-    program.SearchHardware();
+    // The program takes it all in order, shows the window and starts the search for the device.
+    program.ApplyStartup(v);
     return out;
 }
 

@@ -52,6 +52,10 @@ void LiveFeed::PublishEngineEvent(const JournalEvent& event) {
     }
 }
 
+void LiveFeed::PublishTransferItems(const std::array<std::string, kTransCount>& items) {
+    Each([&](LiveFeedObserver& o) { o.OnTransferItems(items); });
+}
+
 std::string ShownDigits(const TimeDisplay& time, int timeFormat) {
     std::string s;
     s.reserve(8);

@@ -13,6 +13,7 @@
 //
 // Plain C++: no Qt here, so the core and its tests can feed and read it.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "display/Colours.h"
 #include "display/TimeDisplay.h"
 #include "engine/JournalEvent.h"
+#include "engine/Ports.h"
 #include "engine/RunContext.h"
 #include "engine/RunState.h"
 #include "results/ResultFields.h"
@@ -39,6 +41,9 @@ struct FeedRefresh {
     std::string Status;               // the status line
     std::string NameText;             // the entry box's text
     std::vector<std::string> Modules; // what each group of display-module positions shows
+    // A full display refresh (digits, modules, the run-phase items), not only the status line or
+    // the entry box redrawn.
+    bool Full = true;
     bool operator==(const FeedRefresh&) const = default;
 };
 
@@ -88,12 +93,16 @@ public:
     virtual void OnRefresh(const FeedRefresh& refresh) { (void)refresh; }
     virtual void OnStateChange(const FeedStateChange& change) { (void)change; }
     virtual void OnResult(const FeedResult& result) { (void)result; }
-    // Every impulse, command, change of phase, result record and link change the engine reported
-    // (the journal's events).
+    // Every impulse, command, change of phase, result record, export write and link change the
+    // engine reported (the journal's events).
     virtual void OnEngineEvent(const JournalEvent& event) { (void)event; }
+    // The values offered to other programs (trans0..trans14) may have changed: after a result
+    // update, a device byte (a split's plain value) or a button.
+    virtual void OnTransferItems(const std::array<std::string, kTransCount>& items) { (void)items; }
 };
 
-class LiveFeed {
+// The engine reports its events here (it is the engine's journal sink); the feed hands them on.
+class LiveFeed final : public JournalSink {
 public:
     LiveFeed() = default;
     LiveFeed(const LiveFeed&) = delete;
@@ -111,6 +120,8 @@ public:
     void PublishResult(const FeedResult& result);
     // An engine event; a change of phase also goes out as OnStateChange.
     void PublishEngineEvent(const JournalEvent& event);
+    void Record(const JournalEvent& event) override { PublishEngineEvent(event); }
+    void PublishTransferItems(const std::array<std::string, kTransCount>& items);
 
 private:
     template <typename Call> void Each(Call call);

@@ -45,8 +45,8 @@
 
 #include "engine/Ports.h"
 #include "journal/JournalRecord.h"
-#include "results/ResultPorts.h"
-#include "results/UiDispatch.h"
+#include "ports/MessageSink.h"
+#include "ports/UiDispatch.h"
 
 namespace qrt {
 

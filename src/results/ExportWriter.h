@@ -25,7 +25,7 @@
 #include <thread>
 
 #include "results/ExportFile.h"
-#include "results/UiDispatch.h"
+#include "ports/UiDispatch.h"
 
 namespace qrt {
 

@@ -36,7 +36,8 @@ void ResultOutput::WriteResults(int mode) {
                                     "\nDer Zeichensatz CP1252 ist auf diesem System nicht verfügbar."
                                     "\n\nDas Ergebnis wurde NICHT gespeichert.";
         if (observer_)
-            observer_(ExportAttempt{options_.ExportPath, fields, false, message});
+            observer_(ExportAttempt{options_.ExportPath, fields, false, message, generation,
+                                    stateAsked == RunState::Fin});
         ports_.Messages.ShowMessage(message, kResultMessageTitle);
         return;
     }
@@ -47,7 +48,8 @@ void ResultOutput::WriteResults(int mode) {
     writer_.Append(std::move(job), [this, fields, stateAsked, generation, text1 = ctx_.Text1,
                                     path = options_.ExportPath](const AppendOutcome& outcome) {
         if (observer_)
-            observer_(ExportAttempt{path, fields, outcome.Written, outcome.Message});
+            observer_(ExportAttempt{path, fields, outcome.Written, outcome.Message, generation,
+                                    stateAsked == RunState::Fin});
         RecordDone(outcome, fields, stateAsked, generation, text1);
     });
 }

@@ -40,6 +40,8 @@ struct ExportAttempt {
     ResultFields Fields;
     bool Written = false;
     std::string Message; // the message the operator is shown when it is not written
+    std::uint64_t Run = 0;  // ResultGeneration of the run the record belongs to
+    bool Finished = false; // the record holds a finished run's result ("Auto Save" also writes others)
 };
 
 class ResultOutput {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "ports/MessageSink.h"
+
 namespace qrt {
 
 // The system clipboard. The program only ever writes it.
@@ -32,13 +34,6 @@ class ResultClock {
 public:
     virtual ~ResultClock() = default;
     virtual LocalDateTime Now() = 0;
-};
-
-// A modal message box with an OK button. May re-enter the event loop.
-class MessageSink {
-public:
-    virtual ~MessageSink() = default;
-    virtual void ShowMessage(std::string_view text, std::string_view title) = 0;
 };
 
 // The question panel PicR over the main operating panel.

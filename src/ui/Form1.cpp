@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "device/qt/DeviceListWindow.h"
+#include "ui/DeviceListWindow.h"
 #include "results/ExportFile.h"
 #include "ui/AddonFrames.h"
 #include "ui/Form1Layout.h"
@@ -182,11 +182,11 @@ void Form1::Focus(FocusTarget target) {
 }
 
 void Form1::OpenDeviceManager(const PortTable& table) {
-    qrt::OpenDeviceManager(table, this);
+    ui::OpenDeviceManager(table, this);
 }
 
 void Form1::ShowMissingPort(const PortTable& table, int com) {
-    qrt::ShowMissingPortNotice(table, com, this);
+    ui::ShowMissingPortNotice(table, com, this);
 }
 
 ExitAnswer Form1::AskSaveConfiguration() {

@@ -12,7 +12,7 @@
 
 #include "results/ExportWriter.h"
 #include "results/ResultPorts.h"
-#include "results/UiDispatch.h"
+#include "ports/UiDispatch.h"
 #include "results/UnsavedWarnings.h"
 
 namespace qrt::test_results {

@@ -74,7 +74,7 @@ struct MonitorWindow : WindowFixture {
     void ShowPointsFrames() {
         std::array<bool, kAddonSlots> on{};
         on[3] = true;
-        program->SetAddonActive(on);
+        program->Assign(assign::Addons{on});
         program->ApplyPanelLayout();
     }
 };

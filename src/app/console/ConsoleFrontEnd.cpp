@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "device/MissingPortNotice.h"
-#include "device/qt/DeviceListWindow.h"
+#include "device/qt/SystemDevices.h"
 #include "engine/RunState.h"
 #include "results/UnsavedWarnings.h"
 

@@ -25,7 +25,7 @@
 #include "remote/qt/QtLinkTransport.h"
 #include "results/LocalClock.h"
 #include "results/qt/QtClipboard.h"
-#include "results/qt/QtUiDispatch.h"
+#include "ports/qt/QtUiDispatch.h"
 
 namespace qrt {
 

@@ -14,14 +14,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
-#include <QLabel>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
-#include "device/qt/DeviceListWindow.h"
 
 // The offscreen platform's font database keeps fontconfig's caches to the end; not ours to chase.
 extern "C" const char* __lsan_default_suppressions() {
@@ -40,7 +37,7 @@ void EnsureApplication() {
     if (QCoreApplication::instance() == nullptr) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv); // lives until the process ends
+        new QCoreApplication(argc, argv); // lives until the process ends
     }
 }
 
@@ -283,73 +280,6 @@ TEST(QtSerialPort, APortTheUserMayNotOpenIsNoPermission) {
     ASSERT_EQ(::chmod(pty.slavePath.c_str(), 0600), 0);
     EXPECT_TRUE(port.Open(pty.slavePath, kDeviceBaud));
     EXPECT_EQ(port.LastOpenFailure(), OpenFailure::None);
-}
-
-TEST(DeviceListWindow, ListsAPtyNamedInTheEnvironmentWithItsComNumber) {
-    EnsureApplication();
-    Pty pty;
-    ASSERT_TRUE(pty.Valid());
-    const std::string path = pty.slavePath;
-    const PortTable table(PortPlatform::Linux, [&](const std::string& name) -> std::optional<std::string> {
-        if (name == "QRT701_COM11")
-            return path;
-        return std::nullopt;
-    });
-
-    QWidget parent;
-    QWidget* window = OpenDeviceManager(table, &parent);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(OpenDeviceManager(table, &parent), window); // one window, raised again
-
-    auto* list = window->findChild<QTableWidget*>(QStringLiteral("DeviceTable"));
-    ASSERT_NE(list, nullptr);
-    bool found = false;
-    for (int r = 0; r < list->rowCount(); ++r) {
-        if (list->item(r, 0)->text() == QString::fromStdString(path)) {
-            found = true;
-            EXPECT_EQ(list->item(r, 4)->text(), QStringLiteral("COM 11"));
-            EXPECT_EQ(list->item(r, 1)->text(), QStringLiteral("QRT701_COM11"));
-        }
-    }
-    EXPECT_TRUE(found);
-}
-
-// The note about a chosen port that does not exist: in the list window, above the devices that do,
-// shown without a modal box and without taking the focus from the main window.
-TEST(DeviceListWindow, NotesAMissingChosenPortWithoutStoppingAnything) {
-    EnsureApplication();
-    Pty pty;
-    ASSERT_TRUE(pty.Valid());
-    const std::string present = pty.slavePath;
-    const std::string missing = "/nonexistent/qrt701-adapter";
-    const PortTable table(PortPlatform::Linux, [&](const std::string& name) -> std::optional<std::string> {
-        if (name == "QRT701_COM5")
-            return missing;
-        if (name == "QRT701_COM11")
-            return present;
-        return std::nullopt;
-    });
-
-    QWidget parent;
-    QWidget* window = ShowMissingPortNotice(table, 5, &parent);
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
-    EXPECT_FALSE(window->isModal());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    auto* notice = window->findChild<QLabel*>(QStringLiteral("PortNotice"));
-    ASSERT_NE(notice, nullptr);
-    EXPECT_FALSE(notice->isHidden());
-    const QString text = notice->text();
-    EXPECT_TRUE(text.startsWith(
-        QString::fromStdString("Die Schnittstelle COM5 (" + missing + ") ist nicht vorhanden.")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::fromStdString("COM11 (" + present + ")"))) << text.toStdString();
-    EXPECT_EQ(ShowMissingPortNotice(table, 5, &parent), window); // one window
-    EXPECT_EQ(OpenDeviceManager(table, &parent), window);        // the same one the button opens
-
-    EXPECT_EQ(ShowMissingPortNotice(table, 0, &parent), window); // the port is there now
-    EXPECT_TRUE(notice->isHidden());
 }
 
 } // namespace

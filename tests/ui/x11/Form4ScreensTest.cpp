@@ -86,7 +86,7 @@ struct TwoScreens : WindowFixture {
         program->ClickCheck(CheckId::Chksf204, true);
         std::array<bool, kAddonSlots> on{};
         on[3] = true;
-        program->SetAddonActive(on);
+        program->Assign(assign::Addons{on});
         program->ApplyPanelLayout();
         program->ClickCheck(CheckId::Chksf301, true);
         Feed({248, 0, 232, 4, 248, 10, 250, 15});

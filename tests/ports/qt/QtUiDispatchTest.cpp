@@ -1,4 +1,4 @@
-#include "results/qt/QtUiDispatch.h"
+#include "ports/qt/QtUiDispatch.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QGuiApplication>
 
 namespace qrt {
 namespace {
@@ -17,9 +16,9 @@ protected:
     static void SetUpTestSuite() {
         if (QCoreApplication::instance() == nullptr) {
             static int argc = 1;
-            static char name[] = "test_results_qt";
+            static char name[] = "test_ports_qt";
             static char* argv[] = {name, nullptr};
-            static QGuiApplication app(argc, argv);
+            static QCoreApplication app(argc, argv);
         }
     }
     // Lets the event loop run until the condition holds or two seconds have passed.

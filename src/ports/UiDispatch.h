@@ -1,6 +1,6 @@
 #pragma once
 // Hands work from another thread back to the UI thread, where all program state lives. The
-// program implements it over the Qt event loop (results/qt/QtUiDispatch.h); tests run the posted
+// program implements it over the Qt event loop (ports/qt/QtUiDispatch.h); tests run the posted
 // work when they choose to.
 
 #include <functional>

@@ -15,7 +15,7 @@
 
 #include <QObject>
 
-#include "results/UiDispatch.h"
+#include "ports/UiDispatch.h"
 
 namespace qrt {
 

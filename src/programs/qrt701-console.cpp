@@ -7,7 +7,7 @@
 #include <functional>
 #include <unistd.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -50,11 +50,11 @@ int main(int argc, char** argv) {
         qrt::JoinArguments(static_cast<int>(own.Rest.size()), own.Argv().data());
     if (EnvOr("QT_QPA_PLATFORM").empty() && EnvOr("DISPLAY").empty() && EnvOr("WAYLAND_DISPLAY").empty())
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("QRT701");
-    QApplication::setApplicationVersion(
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName("QRT701");
+    QGuiApplication::setApplicationVersion(
         QString::fromUtf8(qrt::kVersionText.data(), static_cast<qsizetype>(qrt::kVersionText.size())));
-    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     qrt::InstallGermanQtTexts(app); // Qt's error texts in German, as the program's own
 
     // Standard output and standard error through one bounded buffer: a reader that stops reading

@@ -1,4 +1,4 @@
-#include "results/qt/QtUiDispatch.h"
+#include "ports/qt/QtUiDispatch.h"
 
 #include <QCoreApplication>
 #include <QEvent>

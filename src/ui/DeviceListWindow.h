@@ -14,10 +14,7 @@
 class QLabel;
 class QTableWidget;
 
-namespace qrt {
-
-// Serial devices the system reports now, plus existing paths set by QRT701_COM<n>.
-std::vector<DeviceListRow> CurrentDeviceListRows(const PortTable& table);
+namespace qrt::ui {
 
 class DeviceListWindow final : public QWidget {
     Q_OBJECT
@@ -47,4 +44,4 @@ QWidget* OpenDeviceManager(const PortTable& table, QWidget* parent);
 // nullptr when none is open.
 QWidget* ShowMissingPortNotice(const PortTable& table, int com, QWidget* parent);
 
-} // namespace qrt
+} // namespace qrt::ui

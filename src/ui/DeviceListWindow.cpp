@@ -1,4 +1,4 @@
-#include "device/qt/DeviceListWindow.h"
+#include "ui/DeviceListWindow.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -6,14 +6,14 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QSerialPortInfo>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "device/MissingPortNotice.h"
+#include "device/qt/SystemDevices.h"
 
-namespace qrt {
+namespace qrt::ui {
 
 namespace {
 constexpr const char* kWindowName = "DeviceListWindow";
@@ -26,17 +26,6 @@ DeviceListWindow* FindListWindow(QWidget* parent) {
     return parent ? parent->findChild<DeviceListWindow*>(kWindowName, Qt::FindDirectChildrenOnly) : nullptr;
 }
 } // namespace
-
-std::vector<DeviceListRow> CurrentDeviceListRows(const PortTable& table) {
-    std::vector<SerialDeviceInfo> devices;
-    for (const auto& info : QSerialPortInfo::availablePorts()) {
-        devices.push_back({info.systemLocation().toStdString(), info.description().toStdString(),
-                           info.manufacturer().toStdString(), info.serialNumber().toStdString()});
-    }
-    return BuildDeviceListRows(devices, table, [](const std::string& path) {
-        return QFileInfo::exists(QString::fromStdString(path));
-    });
-}
 
 DeviceListWindow::DeviceListWindow(const PortTable& table, QWidget* parent)
     : QWidget(parent, Qt::Window), table_(table) {
@@ -139,4 +128,4 @@ QWidget* OpenDeviceManager(const PortTable& table, QWidget* parent) {
 #endif
 }
 
-} // namespace qrt
+} // namespace qrt::ui

@@ -70,7 +70,7 @@ struct NetworkRows : PanelWindow {
             std::array<bool, kAddonSlots> on{};
             on[2] = state.Speed;
             on[3] = state.Points;
-            program->SetAddonActive(on);
+            program->Assign(assign::Addons{on});
         }
         program->ApplyPanelLayout();
     }

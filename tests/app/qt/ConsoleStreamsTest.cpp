@@ -47,13 +47,16 @@ TEST(ConsoleOutput, AReaderThatStopsReadingHoldsNothingUpAndLearnsWhatItMissed) 
         // Nobody reads while the lines come: each call returns all the same.
         for (int i = 0; i < 1000; ++i)
             out.Line("line " + std::to_string(i));
-        // The reader comes back and takes everything, the count of what it missed last.
+        // The reader comes back and takes everything, with the count of what it missed after each
+        // spell of dropped lines (a writer that kept up now and then ends a spell early).
         ::fcntl(pipe.fd[0], F_SETFL, O_NONBLOCK);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (read.find("verworfen") == std::string::npos && std::chrono::steady_clock::now() < end) {
+        for (bool idle = false; !idle && std::chrono::steady_clock::now() < end;) {
+            idle = out.Flush(std::chrono::milliseconds(0)); // before reading: all of it is in the pipe
             pollfd p{pipe.fd[0], POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0)
+            if (::poll(&p, 1, idle ? 0 : 20) <= 0)
                 continue;
+            idle = false;
             char chunk[4096];
             const auto n = ::read(pipe.fd[0], chunk, sizeof chunk);
             if (n > 0)
@@ -61,10 +64,14 @@ TEST(ConsoleOutput, AReaderThatStopsReadingHoldsNothingUpAndLearnsWhatItMissed) 
         }
         EXPECT_TRUE(out.Flush(std::chrono::seconds(5)));
     }
-    std::smatch notice;
-    ASSERT_TRUE(std::regex_search(
-        read, notice, std::regex(R"(\n\((\d+) Zeilen verworfen: die Ausgabe wurde nicht gelesen\)\n$)")))
-        << read.substr(read.size() > 200 ? read.size() - 200 : 0);
+    const std::regex noticeLine(R"(\((\d+) Zeilen? verworfen: die Ausgabe wurde nicht gelesen\)\n)");
+    int dropped = 0;
+    int notices = 0;
+    for (auto it = std::sregex_iterator(read.begin(), read.end(), noticeLine); it != std::sregex_iterator(); ++it) {
+        dropped += std::stoi((*it)[1]);
+        ++notices;
+    }
+    ASSERT_GT(notices, 0) << read.substr(read.size() > 200 ? read.size() - 200 : 0);
     // The lines that came through are whole and in order; with the dropped ones they are all.
     int shown = 0;
     int last = -1;
@@ -76,7 +83,7 @@ TEST(ConsoleOutput, AReaderThatStopsReadingHoldsNothingUpAndLearnsWhatItMissed) 
         ++shown;
     }
     EXPECT_GT(shown, 0);
-    EXPECT_EQ(shown + std::stoi(notice[1]), 1000);
+    EXPECT_EQ(shown + dropped, 1000);
 }
 
 TEST(ConsoleInput, ALineTooLongIsDroppedUpToItsEndAndNoPartOfItRuns) {

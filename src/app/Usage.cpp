@@ -19,57 +19,61 @@ InfoAsked AskedForInfo(int argc, const char* const* argv) {
 std::string ProgramUsage(UsageOf program, std::string_view version) {
     const bool console = program == UsageOf::Console;
     const std::string name = console ? "qrt701-console" : "qrt701";
-    std::string text = name + " " + std::string(version) + ": the QRT701 light-barrier timing program";
-    text += console ? " without a window.\nIt writes what the displays show to standard output, one line per "
-                      "change, and\n"
-                      "takes the operator's commands on standard input.\n"
-                    : ".\nA timing device on a serial port keeps the time; the window shows, exports and\n"
-                      "publishes the runs.\n";
-    text += "\nUsage: " + name + " [TOKENS...]\n       " + name + " --help | --version\n";
-    text += "\nTokens, anywhere in the command line:\n"
-            "  +cNN          the device on COM NN only (01..16); +c00 searches COM1..COM16\n"
-            "  +d            demo mode at the start\n"
-            "  cdNN          row NN of the countdown list (\"CD-Zeit:\")\n"
-            "  dcN           row N of the display modules list (\"Displays:\")\n"
-            "  -w            no questions before a reset or a save without a text\n"
-            "  -e            \"X\" ends without asking whether to save the configuration\n"
-            "  -b            no \"Stopp\" button\n"
-            "  +l            the space bar starts and stops the run\n"
-            "  -s -f +v      instant window moves, start folded, always on top\n"
-            "  +xNNNNNN +yNNNNNN   window position in twips\n"
-            "  spN szN       speed (1..4: its mode) and points add-ons on (N >= 1) or off (0)\n"
+    std::string text = name + " " + std::string(version) + ": das QRT701-Zeitmessprogramm für Lichtschranken";
+    text += console ? " ohne Fenster.\nEs schreibt, was die Anzeigen zeigen, zeilenweise auf die Standardausgabe und\n"
+                      "nimmt die Befehle des Bedieners von der Standardeingabe.\n"
+                    : ".\nEin Zeitmessgerät an einer seriellen Schnittstelle hält die Zeit; das Fenster zeigt,\n"
+                      "speichert und veröffentlicht die Läufe.\n";
+    text += "\nAufruf: " + name + " [ANGABEN...]\n        " + name + " --help | --version\n";
+    text += "\nAngaben, an beliebiger Stelle der Befehlszeile:\n"
+            "  +cNN          das Gerät nur an COM NN (01..16); +c00 sucht COM1..COM16\n"
+            "  +d            Demo-Modus beim Start\n"
+            "  cdNN          Zeile NN der Liste \"CD-Zeit:\"\n"
+            "  dcN           Zeile N der Liste \"Displays:\"\n"
+            "  -w            keine Fragen vor einem Reset oder einem Speichern ohne Text\n"
+            "  -e            \"X\" beendet, ohne nach dem Speichern der Konfiguration zu fragen\n"
+            "  -b            keine Taste \"Stopp\"\n"
+            "  +l            die Leertaste startet und stoppt den Lauf\n"
+            "  -s -f +v      Fenster ohne Gleiten, gefaltet beginnen, immer im Vordergrund\n"
+            "  +xNNNNNN +yNNNNNN   Fensterposition in Twips\n"
+            "  spN szN       Geschwindigkeit (1..4: ihr Modus) und Punkte ein (N >= 1) oder aus (0)\n"
             "  t=APPTOPICITEM  d=...  s=...\n"
-            "                text, display and distance remote links: application, then topic\n"
-            "                and item of six characters each; \"*\" ends the value\n";
+            "                Text-, Display- und Strecken-Remote: Anwendung, dann Thema und Element\n"
+            "                zu je sechs Zeichen; \"*\" beendet den Wert\n"
+            "Eigene Angaben des Programms:\n"
+            "  --http=PORT   Port der Anzeige im Browser (Vorgabe 7010; 0 schaltet sie aus)\n"
+            "  --lan[=ADRESSE]   die Anzeige im Browser im lokalen Netz, mit Zugangscode\n"
+            "  --mqtt=RECHNER[:PORT]   Ergebnisse an diesen MQTT-Broker (Vorgabe Port 1883)\n";
     if (console) {
-        text += "\nCommands on standard input:\n"
-                "  freigabe start stopp zstopp reset break cont   the run buttons\n"
-                "  text NAME, ok   the name text (six characters) and its \"Ok\"\n"
-                "  save            the result into the export file\n"
-                "  pkt+ pkt-       points\n"
-                "  geraete         the serial devices and their COM numbers\n"
-                "  demo, ls a|b|c  demo mode and its simulated light barriers\n"
+        text += "\nBefehle auf der Standardeingabe:\n"
+                "  freigabe start stopp zstopp reset break cont   die Lauftasten\n"
+                "  text NAME, ok   der Eingabetext (sechs Zeichen) und sein \"Ok\"\n"
+                "  save            das Ergebnis in die Export-Datei\n"
+                "  pkt+ pkt-       Punkte\n"
+                "  geraete         die seriellen Geräte und ihre COM-Nummern\n"
+                "  demo, ls a|b|c  Demo-Modus und seine simulierten Lichtschranken\n"
                 "  help, quit\n"
-                "At a terminal a question waits for \"ja\" or \"nein\" (with \"!\": do not ask again).\n";
+                "Am Terminal wartet eine Frage auf \"ja\" oder \"nein\" (mit \"!\": nicht wieder fragen).\n";
     }
-    text += "\nEnvironment:\n"
-            "  QRT701_COM<n>=PATH   the device path of COM n (n = 1..16), e.g. a simulator's pty\n"
-            "  QRT701_SOUND_DIR     the folder of the event sounds\n"
-            "  XDG_CONFIG_HOME      the folder above the settings (else ~/.config)\n"
-            "  XDG_RUNTIME_DIR      the folder above the link sockets (qrt7-link/<application>)\n";
+    text += "\nUmgebung:\n"
+            "  QRT701_COM<n>=PFAD   der Gerätepfad von COM n (n = 1..16), z. B. das pty eines Simulators\n"
+            "  QRT701_SOUND_DIR     der Ordner der Klänge\n"
+            "  XDG_CONFIG_HOME      der Ordner über den Einstellungen (sonst ~/.config)\n"
+            "  XDG_RUNTIME_DIR      der Ordner über den Link-Sockets (qrt7-link/<Anwendung>)\n";
     if (console)
-        text += "  QT_QPA_PLATFORM      Qt's platform; \"offscreen\" without a display\n";
-    text += "\nFiles:\n"
-            "  $XDG_CONFIG_HOME/QRT701/QRT701.ini   the settings, group [Settings]\n"
-            "  <documents>/QRT701/QRT701-dd-mm-yyyy-01.txt   the export file (CP1252, CR LF)\n"
-            "  <export folder>/QRT701-journal-yyyy-mm-dd.csv   the impulse journal\n"
-            "                                      (Journal=0 in [Settings] switches it off)\n";
+        text += "  QT_QPA_PLATFORM      Qts Plattform; \"offscreen\" ohne Bildschirm\n";
+    text += "\nDateien:\n"
+            "  $XDG_CONFIG_HOME/QRT701/QRT701.ini   die Einstellungen, Gruppe [Settings]\n"
+            "  <Dokumente>/QRT701/QRT701-dd-mm-yyyy-01.txt   die Export-Datei (CP1252, CR LF)\n"
+            "  <Export-Ordner>/QRT701-journal-yyyy-mm-dd.csv   das Impuls-Journal\n"
+            "                                      (Journal=0 in [Settings] schaltet es aus)\n";
     text +=
         console
-            ? "\nSIGTERM or Ctrl-C end the program with the ports closed and nothing saved; a second one\n"
-              "ends it at once.\n"
-            : "\n\"X\" ends the program, asking whether to save the configuration; SIGTERM or Ctrl-C end\n"
-              "it with the ports closed and nothing saved, a second one at once.\n";
+            ? "\nSIGTERM oder Strg-C beenden das Programm mit geschlossenen Schnittstellen, ohne zu\n"
+              "speichern; ein zweites Mal sofort.\n"
+            : "\n\"X\" beendet das Programm mit der Frage, ob die Konfiguration gespeichert wird; SIGTERM\n"
+              "oder Strg-C beenden es mit geschlossenen Schnittstellen, ohne zu speichern, ein zweites\n"
+              "Mal sofort.\n";
     return text;
 }
 

@@ -83,12 +83,12 @@ TEST(ProgramEnd, HelpAndVersionAnswerWithoutStarting) {
         std::string Answer; // the first line's pattern
     };
     std::vector<Case> cases = {
-        {QRT701_CONSOLE_BIN, "--help", "^qrt701-console [0-9.]+: the QRT701 light-barrier timing program"},
+        {QRT701_CONSOLE_BIN, "--help", "^qrt701-console [0-9.]+: das QRT701-Zeitmessprogramm für Lichtschranken"},
         {QRT701_CONSOLE_BIN, "--version", "^qrt701-console [0-9]+\\.[0-9]+\\.[0-9]+$"},
     };
 #ifdef QRT701_WINDOW_BIN
     cases.push_back(
-        {QRT701_WINDOW_BIN, "--help", "^qrt701 [0-9.]+: the QRT701 light-barrier timing program"});
+        {QRT701_WINDOW_BIN, "--help", "^qrt701 [0-9.]+: das QRT701-Zeitmessprogramm für Lichtschranken"});
     cases.push_back({QRT701_WINDOW_BIN, "--version", "^qrt701 [0-9]+\\.[0-9]+\\.[0-9]+$"});
 #endif
     for (const auto& c : cases) {

@@ -7,8 +7,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 #include <QPointer>
 #include <QTableView>
@@ -18,6 +20,60 @@
 
 namespace qrt::test_ui {
 namespace {
+
+// A disk whose sync of the first group after the header hangs until the test releases it; a
+// watchdog lets it go in the end, so that waiting for it fails the test instead of hanging it.
+// The writer calls the hook until the program ends, after the test body: the hook owns its state.
+class HangingDisk {
+public:
+    HangingDisk() {
+        watchdog_ = std::thread([state = state_] {
+            std::unique_lock lock(state->mutex);
+            if (!state->changed.wait_for(lock, std::chrono::seconds(10), [&] { return state->released; })) {
+                state->released = true;
+                state->changed.notify_all();
+            }
+        });
+    }
+    ~HangingDisk() {
+        Release();
+        watchdog_.join();
+    }
+    HangingDisk(const HangingDisk&) = delete;
+    HangingDisk& operator=(const HangingDisk&) = delete;
+
+    JournalWriterOptions Options() const {
+        JournalWriterOptions options;
+        options.Sync = [state = state_](int fd) {
+            if (++state->syncs == 2) {
+                std::unique_lock lock(state->mutex);
+                state->changed.wait(lock, [&] { return state->released; });
+            }
+            return ::fdatasync(fd);
+        };
+        return options;
+    }
+    int Syncs() const { return state_->syncs.load(); }
+    bool Hanging() const {
+        std::lock_guard lock(state_->mutex);
+        return !state_->released;
+    }
+    void Release() {
+        std::lock_guard lock(state_->mutex);
+        state_->released = true;
+        state_->changed.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+        std::atomic<int> syncs{0};
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+    std::thread watchdog_;
+};
 
 struct JournalViewFixture : WindowFixture {
     QPointer<ui::JournalView> journal;
@@ -54,47 +110,17 @@ TEST_F(JournalViewFixture, OpensAtOnceWhileTheDiskHangs) {
     StoreDefaults();
     store.Set("Journal", "0");
     Start("+c05 cd00 -w");
-    // The disk hangs in the sync of the first group after the header; a watchdog lets it go in
-    // the end, so that waiting for it fails the test instead of hanging it.
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool released = false;
-    const auto release = [&] {
-        std::lock_guard lock(mutex);
-        released = true;
-        changed.notify_all();
-    };
-    const auto stillHanging = [&] {
-        std::lock_guard lock(mutex);
-        return !released;
-    };
-    std::atomic<int> syncs{0};
-    JournalWriterOptions options;
-    options.Sync = [&](int fd) {
-        if (++syncs == 2) {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return released; });
-        }
-        return ::fdatasync(fd);
-    };
-    program->StartJournal(true, options);
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!changed.wait_for(lock, std::chrono::seconds(10), [&] { return released; })) {
-            released = true;
-            changed.notify_all();
-        }
-    });
+    HangingDisk disk;
+    program->StartJournal(true, disk.Options());
     Feed({248, 0, 250, 3}); // not released: ignored
-    ASSERT_TRUE(WaitFor([&] { return syncs.load() >= 2; }));
+    ASSERT_TRUE(WaitFor([&] { return disk.Syncs() >= 2; }));
 
     Open();
-    const bool openedWhileHanging = stillHanging();
+    const bool openedWhileHanging = disk.Hanging();
     const bool loaded = WaitFor([&] { return Loaded(); });
-    const bool readWhileHanging = stillHanging();
+    const bool readWhileHanging = disk.Hanging();
     const int row = RowWith({{Column::Detail, QStringLiteral("LS-A 3")}});
-    release();
-    watchdog.join();
+    disk.Release();
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(openedWhileHanging) << "the view waited for the disk";
     EXPECT_TRUE(readWhileHanging) << "the rows waited for the disk";

@@ -1,6 +1,6 @@
-// The journal view: it opens at once while the disk hangs (nothing waits for the writer), shows
-// the phases and reasons in German words and for each result whether it is in the export file,
-// and asks before it copies a result into an export file that holds it already.
+// The journal view: it opens, reads again and closes at once while the disk hangs (nothing waits
+// for the writer), shows the phases and reasons in German words and for each result whether it is
+// in the export file, and asks before it copies a result into an export file that holds it already.
 
 #include "ui/JournalView.h"
 
@@ -129,6 +129,52 @@ TEST_F(JournalViewFixture, OpensAtOnceWhileTheDiskHangs) {
     EXPECT_EQ(Cell(row, Column::Outcome), QStringLiteral("ignoriert"));
     EXPECT_EQ(Cell(row, Column::Reason), QStringLiteral("keine Freigabe"));
     EXPECT_EQ(Cell(row, Column::Phase), QStringLiteral("Warten auf Freigabe"));
+}
+
+// The export folder changes while the disk hangs: today's file waits to move behind the hanging
+// group, and the writer's snapshot waits for the move. Reading again, filtering and closing the
+// view still answer at once while the run goes on; once the disk is back the view opens again with
+// every record, and the program can end with the view open and reading.
+TEST_F(JournalViewFixture, ReloadsAndClosesAtOnceWhileTodaysFileWaitsToMove) {
+    StoreDefaults();
+    store.Set("Journal", "0");
+    Start("+c05 cd00 -w");
+    HangingDisk disk;
+    program->StartJournal(true, disk.Options());
+    FinishedRun();
+    ASSERT_TRUE(WaitFor([&] { return disk.Syncs() >= 2; }));
+    program->SetExportFolder((dir / "elsewhere").string());
+
+    Open();
+    journal->show();
+    Click("JournalReload");
+    Click("JournalIgnoredOnly");
+    const bool reloadedWhileHanging = disk.Hanging();
+    Click("JournalClose");
+    const bool closed = WaitFor([&] { return journal.isNull(); });
+    const bool closedWhileHanging = disk.Hanging();
+    Feed({250, 27}); // the run goes on: after the finish, refused
+    disk.Release();
+    EXPECT_TRUE(reloadedWhileHanging) << "reading again waited for the disk";
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(closedWhileHanging) << "closing waited for the disk";
+
+    Open();
+    ASSERT_TRUE(WaitFor([&] {
+        return Loaded() && RowWith({{Column::Detail, QStringLiteral("LS-A 27")}}) >= 0;
+    }));
+    EXPECT_GE(
+        RowWith({{Column::Event, QStringLiteral("Phase")}, {Column::Detail, QStringLiteral("LS-A 13")}}), 0);
+    EXPECT_EQ(journal->Model().Rows().Path(), program->JournalPath());
+
+    // The end as the program meets it: the application quits, the program goes, then the window.
+    journal->Reload();
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    const int rowsAtTheEnd = Table()->model()->rowCount();
+    program.reset();
+    QCoreApplication::processEvents(); // what the reader handed over before the end is dropped
+    EXPECT_EQ(Table()->model()->rowCount(), rowsAtTheEnd) << "rows arrived after the end";
 }
 
 TEST_F(JournalViewFixture, ShowsWhatIsInTheExportFileAndAsksBeforeASecondCopy) {

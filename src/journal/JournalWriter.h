@@ -21,8 +21,9 @@
 // file, the one beside the export file.
 //
 // Ownership: the writer owns its thread; the poster and the message sink must outlive it, and the
-// message sink also every task it posted. The destructor writes what is queued (retrying a failing
-// group once) and joins the thread.
+// message sink also every task it posted. The options' functions run on the thread up to the end of
+// the destructor, so whatever they use must outlive the writer too. The destructor writes what is
+// queued (retrying a failing group once) and joins the thread.
 //
 // Wiring:
 //     JournalWriter journal(exportFolder, {poster, messages});

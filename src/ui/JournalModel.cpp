@@ -1,5 +1,13 @@
 #include "ui/JournalModel.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include "journal/JournalWords.h"
@@ -44,43 +52,109 @@ QString ExportText(RowExport e) {
 
 } // namespace
 
-JournalModel::JournalModel(QObject* parent) : QAbstractTableModel(parent) {}
+// One worker's state, shared by the worker and (until it cancels it) its model.
+struct JournalReading {
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;              // the worker hands over a batch under it
+    JournalModel* model = nullptr; // takes the batches; null once it let go of the reading
+};
 
-JournalModel::~JournalModel() {
-    Stop();
+namespace {
+
+// Every model (the UI thread's) and the workers still running (under the mutex). Never destroyed:
+// a worker the program's end did not wait for (it ended without StopAll) may still finish after
+// main has returned.
+struct Readers {
+    std::vector<JournalModel*> models;
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::vector<std::shared_ptr<JournalReading>> running;
+};
+
+Readers& AllReaders() {
+    static auto* readers = new Readers;
+    return *readers;
 }
 
-void JournalModel::Stop() {
-    if (cancelled_)
-        cancelled_->store(true);
-    if (worker_.joinable())
-        worker_.join();
-    cancelled_.reset();
+} // namespace
+
+JournalModel::JournalModel(QObject* parent) : QAbstractTableModel(parent) {
+    AllReaders().models.push_back(this);
+}
+
+JournalModel::~JournalModel() {
+    Cancel();
+    std::erase(AllReaders().models, this);
+}
+
+void JournalModel::Cancel() {
+    if (!reading_)
+        return;
+    reading_->cancelled.store(true);
+    {
+        std::lock_guard lock(reading_->mutex);
+        reading_->model = nullptr; // from now on the worker hands over nothing
+    }
+    reading_.reset();
+    ++generation_; // and what it handed over already is dropped
+}
+
+void JournalModel::StopAll() {
+    Readers& readers = AllReaders();
+    for (JournalModel* model : readers.models)
+        model->Cancel(); // also a reading that has ended: its last batch may still be on its way
+    std::unique_lock lock(readers.mutex);
+    readers.ended.wait(lock, [&] { return readers.running.empty(); });
 }
 
 void JournalModel::Load(std::function<JournalSnapshot()> snapshot, bool ignoredOnly) {
-    Stop();
+    // The program goes after the application's end: no worker may call into it by then.
+    static const bool stopsAtTheEnd = [] {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, &JournalModel::StopAll);
+        return true;
+    }();
+    (void)stopsAtTheEnd;
+
+    Cancel();
     beginResetModel();
     rows_.Clear();
     endResetModel();
     const std::uint64_t generation = ++generation_;
-    cancelled_ = std::make_shared<std::atomic<bool>>(false);
-    worker_ =
-        std::thread([this, generation, ignoredOnly, cancelled = cancelled_, snapshot = std::move(snapshot)] {
+    reading_ = std::make_shared<JournalReading>();
+    reading_->model = this;
+    {
+        Readers& readers = AllReaders();
+        std::lock_guard lock(readers.mutex);
+        readers.running.push_back(reading_);
+    }
+    std::thread([reading = reading_, generation, ignoredOnly, snapshot = std::move(snapshot)]() mutable {
+        {
             const JournalSnapshot taken = snapshot();
-            IndexJournal(taken, ignoredOnly, *cancelled, [this, generation](JournalIndexBatch batch) {
-                auto shared = std::make_shared<JournalIndexBatch>(std::move(batch));
-                // Runs on the UI thread; dropped with the model if it goes first (it waits for us).
-                QMetaObject::invokeMethod(
-                    this, [this, generation, shared] { Apply(generation, std::move(*shared)); },
-                    Qt::QueuedConnection);
-            });
-        });
+            snapshot = nullptr; // nothing of the program is held past StopAll
+            if (!reading->cancelled.load())
+                IndexJournal(
+                    taken, ignoredOnly, reading->cancelled, [&reading, generation](JournalIndexBatch batch) {
+                        auto shared = std::make_shared<JournalIndexBatch>(std::move(batch));
+                        std::lock_guard lock(reading->mutex);
+                        if (JournalModel* model = reading->model)
+                            // Runs on the UI thread; dropped with the model if it goes first.
+                            QMetaObject::invokeMethod(
+                                model,
+                                [model, generation, shared] { model->Apply(generation, std::move(*shared)); },
+                                Qt::QueuedConnection);
+                    });
+        }
+        Readers& readers = AllReaders();
+        std::lock_guard lock(readers.mutex);
+        std::erase(readers.running, reading);
+        readers.ended.notify_all();
+    }).detach();
 }
 
 void JournalModel::Apply(std::uint64_t generation, JournalIndexBatch batch) {
     if (generation != generation_)
-        return; // a load that was replaced
+        return; // a load that was replaced or cancelled
     const int first = static_cast<int>(rows_.Count());
     const int count = static_cast<int>(batch.Rows.size());
     if (count > 0)

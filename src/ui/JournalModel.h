@@ -4,20 +4,27 @@
 // rows appear batch by batch (the newest first). A row's record is read from the file when the
 // table asks for it, a block of rows at a time, so memory stays at a few bytes a line.
 //
-// Ownership: the model owns its worker; the destructor and every Load stop it (it looks between
-// lines) and wait for it. The snapshot function must stay callable as long as the model lives.
+// Threads: a worker holds what it reads (the snapshot function, the file) and hands the model its
+// batches only while the model takes them. Load, Cancel and the destructor cancel it (it looks
+// between lines) but never wait for it: it may be waiting for the disk (the writer's snapshot waits
+// while today's file moves to a new folder, and the move waits behind a group whose sync hangs),
+// and the UI thread must not wait with it. A cancelled worker ends by itself and hands over nothing.
+//
+// Ownership: a snapshot function must stay callable until StopAll() has returned. StopAll runs when
+// the application is about to quit, before the program goes; whoever ends a program otherwise (a
+// test) calls it first.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include <QAbstractTableModel>
 
 #include "journal/JournalIndex.h"
 
 namespace qrt::ui {
+
+struct JournalReading; // what a worker shares with its model
 
 class JournalModel final : public QAbstractTableModel {
     Q_OBJECT
@@ -31,8 +38,11 @@ public:
 
     // Reads anew: `snapshot` runs on the worker first. Only the ignored impulses, if asked.
     void Load(std::function<JournalSnapshot()> snapshot, bool ignoredOnly);
-    // Stops the worker and waits for it; the rows read so far stay.
-    void Stop();
+    // Cancels the reading without waiting for it; the rows shown so far stay.
+    void Cancel();
+    // UI thread: cancels the readings of every model and waits until every worker has ended: from
+    // then on no snapshot function is called and no model takes a batch.
+    static void StopAll();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,10 +58,9 @@ signals:
 private:
     void Apply(std::uint64_t generation, JournalIndexBatch batch);
 
-    mutable JournalRows rows_; // reading a row fills its cache
-    std::thread worker_;
-    std::shared_ptr<std::atomic<bool>> cancelled_;
-    std::uint64_t generation_ = 0;
+    mutable JournalRows rows_;                // reading a row fills its cache
+    std::shared_ptr<JournalReading> reading_; // the current worker's, until it is cancelled
+    std::uint64_t generation_ = 0;            // of the current reading; batches of earlier ones are dropped
 };
 
 } // namespace qrt::ui

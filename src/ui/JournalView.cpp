@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -61,8 +60,6 @@ JournalView::JournalView(Program& program, QWidget* parent) : QDialog(parent), p
     connect(recover_, &QPushButton::clicked, this, &JournalView::Recover);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     connect(model_, &JournalModel::Progress, this, &JournalView::Progress);
-    // The program goes before the window: its worker must not ask the program for anything then.
-    connect(qApp, &QCoreApplication::aboutToQuit, model_, &JournalModel::Stop);
     connect(model_, &QAbstractItemModel::modelReset, this, &JournalView::SelectionChanged);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &JournalView::SelectionChanged);

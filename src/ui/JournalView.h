@@ -5,8 +5,9 @@
 // before it was saved is not lost). It opens at once: the journal is read on a worker (see
 // JournalModel), never on the UI thread, and the writer is never waited for.
 //
-// Ownership: the program must outlive the reading; the view stops it when the application is
-// about to quit, since the program is gone before the window.
+// Ownership: the program must outlive the reading. The model's workers are stopped when the
+// application is about to quit, since the program is gone before the window; nothing else waits
+// for them, so closing or reloading the view never waits for the disk.
 
 #include <QCheckBox>
 #include <QDialog>

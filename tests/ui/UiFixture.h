@@ -19,6 +19,7 @@
 
 #include "app/ProgramFakes.h"
 #include "ui/Form1.h"
+#include "ui/JournalModel.h"
 #include "ui/Twips.h"
 
 // The offscreen platform's font database keeps fontconfig's caches to the end; not ours to chase.
@@ -80,6 +81,8 @@ struct WindowFixture : ProgramFixture {
     }
     ~WindowFixture() override {
         window.reset();
+        // As at the application's end: no journal reader may still ask the program.
+        ui::JournalModel::StopAll();
         program.reset();
     }
 

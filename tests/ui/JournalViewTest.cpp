@@ -143,7 +143,7 @@ TEST_F(JournalViewFixture, ReloadsAndClosesAtOnceWhileTodaysFileWaitsToMove) {
     program->StartJournal(true, disk.Options());
     FinishedRun();
     ASSERT_TRUE(WaitFor([&] { return disk.Syncs() >= 2; }));
-    program->SetExportFolder((dir / "elsewhere").string());
+    program->Assign(assign::ExportFolder{(dir / "elsewhere").string()});
 
     Open();
     journal->show();

@@ -353,6 +353,11 @@ std::size_t JournalWriter::WriteGroup(const std::vector<Item>& group, const std:
         }
         openSize_ = before + lines.size();
         const std::size_t count = end - done;
+        // Said before the group counts as written: whoever waits for it (Flush) sees the line too.
+        if (reported_) {
+            reported_ = false;
+            options_.ErrorLine("qrt701: journal: writing " + path + " again");
+        }
         {
             std::lock_guard lock(mutex_);
             // Durable: no longer pending for a reader, and no longer held in memory.
@@ -366,10 +371,6 @@ std::size_t JournalWriter::WriteGroup(const std::vector<Item>& group, const std:
             failing_ = false;
         }
         idle_.notify_all();
-        if (reported_) {
-            reported_ = false;
-            options_.ErrorLine("qrt701: journal: writing " + path + " again");
-        }
         done = end;
     }
     return done;

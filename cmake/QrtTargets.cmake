@@ -89,6 +89,17 @@ function(qrt_check_core_targets_are_qt_free)
     endforeach()
 endfunction()
 
+# Precompiles the headers that nearly every source of a target parses: once per target instead of
+# once per source. It pays only for a target of many sources that all parse the same large headers
+# (Qt Widgets'); for a few sources, making the header costs more than it saves. QRT701_PCH=OFF
+# builds without (the release build of ./test does, so that a source that uses a header it does
+# not include is found there).
+function(qrt_precompile target)
+    if(QRT701_PCH)
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+    endif()
+endfunction()
+
 # One GoogleTest executable per test folder: every .cpp in it (SUBDIR: of that subfolder).
 function(qrt_test_folder name)
     cmake_parse_arguments(ARG "" "SUBDIR" "DEPS" ${ARGN})

@@ -41,8 +41,12 @@ bool WriteWaiting(int fd, std::string_view bytes) {
 }
 
 std::string DroppedLine(std::uint64_t count) {
-    return "(" + std::to_string(count) + (count == 1 ? " Zeile" : " Zeilen") +
-           " verworfen: die Ausgabe wurde nicht gelesen)\n";
+    // Appended piece by piece: "(" + std::string at -O3 trips GCC 12's -Wrestrict (a false alarm).
+    std::string line = "(";
+    line += std::to_string(count);
+    line += count == 1 ? " Zeile" : " Zeilen";
+    line += " verworfen: die Ausgabe wurde nicht gelesen)\n";
+    return line;
 }
 
 } // namespace

@@ -27,6 +27,10 @@ void QtUiDispatch::Post(std::function<void()> work) {
     QCoreApplication::postEvent(&receiver_, event);
 }
 
+void QtUiDispatch::MoveTo(QThread* thread) {
+    receiver_.moveToThread(thread);
+}
+
 bool QtUiDispatch::Receiver::event(QEvent* event) {
     std::function<void()> work;
     bool ours = false;

@@ -1,6 +1,6 @@
 #pragma once
 // The UiDispatch port over the Qt event loop: posted work runs on the thread that made this object
-// (the UI thread), one piece per event, in the order posted. Work still queued when this object is
+// (the UI thread) or the one it was moved to, one piece per event, in the order posted. Work still queued when this object is
 // destroyed is dropped.
 //
 // The work itself waits in a queue of our own under a mutex; the event only says "one more". So the
@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include <QObject>
+#include <QThread>
 
 #include "ports/UiDispatch.h"
 
@@ -27,9 +28,11 @@ public:
     QtUiDispatch& operator=(const QtUiDispatch&) = delete;
 
     void Post(std::function<void()> work) override;
+    // From now on the work runs on `thread` (a worker's event loop); before that thread starts.
+    void MoveTo(QThread* thread);
 
 private:
-    // Lives in the UI thread; each of its events runs the oldest queued work.
+    // Lives in the UI thread (or the one moved to); each of its events runs the oldest queued work.
     class Receiver final : public QObject {
     public:
         explicit Receiver(QtUiDispatch& owner) : owner_(owner) {}

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <future>
 
 #include <QNetworkInterface>
 #include <QRandomGenerator>
@@ -29,6 +30,7 @@ WebService::WebService(LiveFeed& feed, WebConfig config, StoreSetting store, QOb
     thread_.setObjectName(QStringLiteral("qrt701-web"));
     server_ = new WebServer(inbox_, NowEpochMs());
     server_->moveToThread(&thread_);
+    toServer_.MoveTo(&thread_);
     connect(server_, &WebServer::Started, this, [this](quint16 port) {
         port_ = port;
         problem_.clear();
@@ -56,7 +58,12 @@ WebService::~WebService() {
         feed_.Unsubscribe(*this);
     // The server and its sockets end on their own thread.
     WebServer* server = server_;
-    QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    std::promise<void> deleted;
+    toServer_.Post([server, &deleted] {
+        delete server;
+        deleted.set_value();
+    });
+    deleted.get_future().wait();
     thread_.quit();
     thread_.wait();
 }
@@ -65,7 +72,7 @@ void WebService::Start(const std::string& journalPath) {
     if (!Enabled())
         return;
     const FeedSnapshot snapshot = feed_.Snapshot();
-    QMetaObject::invokeMethod(server_, [server = server_, snapshot, journalPath] {
+    toServer_.Post([server = server_, snapshot, journalPath] {
         server->SetSnapshot(snapshot);
         server->SetJournalPath(journalPath);
     });
@@ -117,11 +124,11 @@ void WebService::StartServer() {
     if (options.Address.isNull()) {
         problem_ = QStringLiteral("keine gültige Adresse: %1").arg(QString::fromStdString(config_.LanAddress));
         emit Announce(QStringLiteral("Anzeige: keine (%1)").arg(problem_));
-        QMetaObject::invokeMethod(server_, [server = server_] { server->Stop(); });
+        toServer_.Post([server = server_] { server->Stop(); });
         emit Changed();
         return;
     }
-    QMetaObject::invokeMethod(server_, [server = server_, options] { server->Start(options); });
+    toServer_.Post([server = server_, options] { server->Start(options); });
 }
 
 QString WebService::Url() const {
@@ -162,7 +169,7 @@ QString WebService::NetworkHost(const QString& lanAddress) {
 // --- The feed, on the UI thread -----------------------------------------------------------------
 
 void WebService::WakeServer() {
-    QMetaObject::invokeMethod(server_, &WebServer::Wake, Qt::QueuedConnection);
+    toServer_.Post([server = server_] { server->Wake(); });
 }
 
 void WebService::OnRefresh(const FeedRefresh& refresh) {

@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include "feed/LiveFeed.h"
+#include "ports/qt/QtUiDispatch.h"
 #include "web/FeedInbox.h"
 #include "web/WebSettings.h"
 #include "web/qt/WebServer.h"
@@ -81,6 +82,9 @@ private:
     FeedInbox inbox_;
     QThread thread_;
     WebServer* server_ = nullptr; // lives on thread_
+    // Work for the server's thread waits under a mutex of our own, so ThreadSanitizer sees the
+    // hand-over too (Qt's queued calls order it only inside Qt's uninstrumented library).
+    QtUiDispatch toServer_;
     bool subscribed_ = false;
     FeedRefresh lastRefresh_;
     bool haveRefresh_ = false;

@@ -1,12 +1,15 @@
 #include "ports/qt/QtUiDispatch.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QThread>
 
 namespace qrt {
 namespace {
@@ -67,6 +70,31 @@ TEST_F(QtUiDispatchTest, WorkPostedWhileTheLoopRunsIsHandedOverCleanly) {
     worker.join();
     for (int i = 0; i < kPosts; ++i)
         ASSERT_EQ(ran[static_cast<std::size_t>(i)], i);
+}
+
+// The scoreboard's server runs on a worker's event loop; the UI thread posts to it while it runs.
+TEST_F(QtUiDispatchTest, MovedToAWorkersLoopTheWorkRunsThereInOrder) {
+    QThread loop;
+    QtUiDispatch dispatch;
+    dispatch.MoveTo(&loop);
+    loop.start();
+    constexpr int kPosts = 500;
+    std::vector<int> ran; // touched only on the worker, read after its end
+    bool allOnLoop = true;
+    for (int i = 0; i < kPosts; ++i)
+        dispatch.Post([&, i, value = std::make_shared<int>(i)] {
+            allOnLoop = allOnLoop && QThread::currentThread() == &loop;
+            ran.push_back(*value);
+        });
+    std::promise<void> last;
+    dispatch.Post([&last] { last.set_value(); });
+    ASSERT_EQ(last.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    loop.quit();
+    loop.wait();
+    ASSERT_EQ(ran.size(), static_cast<std::size_t>(kPosts));
+    for (int i = 0; i < kPosts; ++i)
+        ASSERT_EQ(ran[static_cast<std::size_t>(i)], i);
+    EXPECT_TRUE(allOnLoop);
 }
 
 TEST_F(QtUiDispatchTest, WorkStillQueuedWhenTheDispatchGoesIsDropped) {

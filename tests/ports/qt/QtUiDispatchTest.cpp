@@ -82,7 +82,7 @@ TEST_F(QtUiDispatchTest, MovedToAWorkersLoopTheWorkRunsThereInOrder) {
     std::vector<int> ran; // touched only on the worker, read after its end
     bool allOnLoop = true;
     for (int i = 0; i < kPosts; ++i)
-        dispatch.Post([&, i, value = std::make_shared<int>(i)] {
+        dispatch.Post([&, value = std::make_shared<int>(i)] {
             allOnLoop = allOnLoop && QThread::currentThread() == &loop;
             ran.push_back(*value);
         });

@@ -29,9 +29,7 @@ TEST(ConsoleResetFlood, ResetsFollowEachOtherAndTheProgramStaysAlive) {
 
     // The connection sequence ends with the same bytes as a reset: count what comes after it.
     const std::vector<int> connection{240, 0, 241, 0, 232, 1, 238, 1, 233, 57};
-    const auto connected = Clock::now() + std::chrono::seconds(5);
-    while (FindAll(device.BytesFromPc(), connection).empty() && Clock::now() < connected)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    test::WaitUntil([&] { return !FindAll(device.BytesFromPc(), connection).empty(); }, 5);
     const auto at = FindAll(device.BytesFromPc(), connection);
     ASSERT_EQ(at.size(), 1u) << device.Log();
     const std::size_t before = at.front() + connection.size();
@@ -46,12 +44,11 @@ TEST(ConsoleResetFlood, ResetsFollowEachOtherAndTheProgramStaysAlive) {
         const std::vector<int> all = device.BytesFromPc();
         return std::vector<int>(all.begin() + static_cast<long>(std::min(before, all.size())), all.end());
     };
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    std::vector<int> bytes = sentSinceTheFlood();
-    while (FindAll(bytes, reset).size() < 5 && Clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<int> bytes;
+    test::WaitUntil([&] {
         bytes = sentSinceTheFlood();
-    }
+        return FindAll(bytes, reset).size() >= 5;
+    }, 10);
     const auto resets = FindAll(bytes, reset);
     EXPECT_GE(resets.size(), 5u) << device.Log();
     // Each reset ends with a refresh that sends the display frame (239 2 ... 3) before the next

@@ -22,6 +22,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Waits.h"
+
 extern char** environ;
 
 namespace qrt::e2e {

@@ -40,9 +40,7 @@ TEST(StoredSettings, SpeedFromStartToStopReachesTheDisplayAndTheExportRecord) {
     p.Type("save");
     ASSERT_TRUE(program.WaitFor("result saved", 10)) << p.Transcript();
     // The first display shows the speed ("v" with its colon), the second the end time.
-    const auto end = Clock::now() + std::chrono::seconds(5);
-    while (device.Log().find("frame: [v:119.99") == std::string::npos && Clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    test::WaitUntil([&] { return device.Log().find("frame: [v:119.99") != std::string::npos; }, 5);
     EXPECT_NE(device.Log().find("frame: [v:119.99"), std::string::npos) << device.Log();
     // Text, end time, points, speed in hundredths of km/h, the splits.
     EXPECT_NE(SessionFiles(dir).find("      ;000300;000000;011999;"), std::string::npos) << SessionFiles(dir);

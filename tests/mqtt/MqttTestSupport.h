@@ -28,21 +28,14 @@
 
 extern char** environ;
 
+#include "Waits.h"
+
 namespace qrt::mqtt_test {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Polls `done` until it holds or `seconds` pass.
-inline bool WaitUntil(const std::function<bool()>& done, double seconds) {
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (Clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using ::qrt::test::WaitUntil;
 
 inline int FreeLoopbackPort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -48,12 +48,9 @@ public:
 
     // The viewable top-level window with this title, waited for up to `seconds`.
     xcb_window_t WaitForWindow(const std::string& title, double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            if (const xcb_window_t w = Find(title); w != XCB_WINDOW_NONE || Clock::now() >= end)
-                return w;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        xcb_window_t w = XCB_WINDOW_NONE;
+        test::WaitUntil([&] { return (w = Find(title)) != XCB_WINDOW_NONE; }, seconds);
+        return w;
     }
     void Focus(xcb_window_t w) {
         xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, w, XCB_CURRENT_TIME);
@@ -152,10 +149,7 @@ TEST(MnemonicKeys, EveryRunCommandReachesTheDeviceAtTheNextTick) {
     const std::string raw = (dir / "dev.raw").string();
     ChildProcess device(QRT7_DEVSIM_BIN,
                         {"--link", link, "--raw", raw, "--log", (dir / "dev.log").string(), "--step"});
-    const auto linked = Clock::now() + std::chrono::seconds(5);
-    while (!fs::exists(link) && Clock::now() < linked)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fs::exists(link));
+    ASSERT_TRUE(test::WaitUntil([&] { return fs::exists(link); }, 5));
 
     std::map<std::string, std::string> env{{"XDG_CONFIG_HOME", (dir / "config").string()},
                                            {"HOME", dir.Path().string()},
@@ -174,9 +168,7 @@ TEST(MnemonicKeys, EveryRunCommandReachesTheDeviceAtTheNextTick) {
     // Connected: the device has the connection sequence (probe, times, state, light, roles).
     auto commands = [&] { return WithoutFrames(Device::BytesFromPc(raw)); };
     const std::vector<int> connection{255, 240, 0, 241, 0, 232, 1, 238, 1, 233, 57};
-    const auto connected = Clock::now() + std::chrono::seconds(10);
-    while (commands().size() < connection.size() && Clock::now() < connected)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    test::WaitUntil([&] { return commands().size() >= connection.size(); }, 10);
     ASSERT_EQ(commands(), connection);
     // The program counts a device that stays silent for a second as lost ("err"): the test keeps
     // ticking. A tick in a phase that does not change sends nothing.
@@ -208,9 +200,7 @@ TEST(MnemonicKeys, EveryRunCommandReachesTheDeviceAtTheNextTick) {
         ASSERT_TRUE(x.Ping(window)) << step.keys;
         if (step.tick)
             device.Type("tick 1");
-        const auto end = Clock::now() + std::chrono::seconds(3);
-        while (commands().size() < before + step.command.size() && Clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        test::WaitUntil([&] { return commands().size() >= before + step.command.size(); }, 3);
         const std::vector<int> now = commands();
         const std::vector<int> after(now.begin() + static_cast<long>(std::min(before, now.size())),
                                      now.end());

@@ -23,21 +23,14 @@
 
 #include "remote/LinkTransport.h"
 
+#include "QtWaits.h"
+
 namespace qrt::test_remote {
 
-inline void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "test_remote_qt";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr)
-        new QCoreApplication(argc, argv); // lives until the process ends
-}
+inline void EnsureApplication() { ::qrt::test::EnsureCoreApplication("test_remote_qt"); }
 
 inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
+    return ::qrt::test::ProcessEventsUntil(done, timeoutMs);
 }
 
 // XDG_RUNTIME_DIR points into a folder of its own while the object lives.

@@ -19,21 +19,14 @@
 #include <QTcpServer>
 #include <QWebSocket>
 
+#include "QtWaits.h"
+
 namespace qrt::web::test {
 
-inline void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "test_web_qt";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr)
-        new QCoreApplication(argc, argv); // lives until the process ends
-}
+inline void EnsureApplication() { ::qrt::test::EnsureCoreApplication("test_web_qt"); }
 
 inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
+    return ::qrt::test::ProcessEventsUntil(done, timeoutMs);
 }
 
 // A port that was free a moment ago.

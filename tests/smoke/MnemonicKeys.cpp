@@ -14,6 +14,7 @@
 #include <xcb/xcb.h>
 
 #include "e2e/E2eSupport.h"
+#include "XcbQueries.h"
 
 namespace qrt::smoke {
 namespace {
@@ -32,9 +33,9 @@ public:
         if (xcb_connection_has_error(c_) != 0)
             return;
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-        protocols_ = Atom("WM_PROTOCOLS");
-        ping_ = Atom("_NET_WM_PING");
-        netName_ = Atom("_NET_WM_NAME");
+        protocols_ = Atom(c_, "WM_PROTOCOLS");
+        ping_ = Atom(c_, "_NET_WM_PING");
+        netName_ = Atom(c_, "_NET_WM_NAME");
         // The program answers a ping on the root window, to the clients that watch its structure.
         const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
@@ -90,23 +91,6 @@ public:
     }
 
 private:
-    xcb_atom_t Atom(const char* name) {
-        auto cookie = xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c_, cookie, nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return atom;
-    }
-    std::string Property(xcb_window_t w, xcb_atom_t property) {
-        auto cookie = xcb_get_property(c_, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(c_, cookie, nullptr);
-        if (reply == nullptr)
-            return {};
-        std::string value(static_cast<const char*>(xcb_get_property_value(reply)),
-                          static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-        std::free(reply);
-        return value;
-    }
     xcb_window_t Find(const std::string& title) {
         xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
         if (tree == nullptr)
@@ -114,13 +98,11 @@ private:
         xcb_window_t found = XCB_WINDOW_NONE;
         const xcb_window_t* children = xcb_query_tree_children(tree);
         for (int i = 0; i < xcb_query_tree_children_length(tree) && found == XCB_WINDOW_NONE; ++i) {
-            if (Property(children[i], netName_) != title && Property(children[i], XCB_ATOM_WM_NAME) != title)
+            if (Property(c_, children[i], netName_) != title &&
+                Property(c_, children[i], XCB_ATOM_WM_NAME) != title)
                 continue;
-            xcb_get_window_attributes_reply_t* attributes =
-                xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, children[i]), nullptr);
-            if (attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            if (Viewable(c_, children[i]))
                 found = children[i];
-            std::free(attributes);
         }
         std::free(tree);
         return found;

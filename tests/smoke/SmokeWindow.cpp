@@ -44,6 +44,7 @@
 #include "config/CommandLine.h"
 #include "ui/Form1.h"
 #include "ui/Twips.h"
+#include "XcbQueries.h"
 
 // Font and desktop-bus libraries keep their caches to the end of the process; not ours to chase.
 extern "C" const char* __lsan_default_suppressions() {
@@ -51,6 +52,10 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 namespace {
+
+using qrt::smoke::Atom;
+using qrt::smoke::Property;
+using qrt::smoke::Viewable;
 
 [[noreturn]] void Fail(const std::string& what) {
     std::fprintf(stderr, "smoke: FAILED: %s\n", what.c_str());
@@ -100,37 +105,11 @@ template <class W = QWidget> W* Find(QWidget& window, const char* name) {
 
 // --- Another program's window, seen through the X server ---------------------------------------------
 
-std::string Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) {
-    auto cookie = xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-    if (reply == nullptr)
-        return {};
-    std::string value(static_cast<const char*>(xcb_get_property_value(reply)),
-                      static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-    std::free(reply);
-    return value;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
 // A viewable window found on the X server, with its place on the screen.
 struct FoundWindow {
     xcb_window_t Id = XCB_WINDOW_NONE;
     QRect Place;
 };
-
-bool Viewable(xcb_connection_t* c, xcb_window_t w) {
-    auto* attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
-    const bool viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(attributes);
-    return viewable;
-}
 
 QRect PlaceOnScreen(xcb_connection_t* c, xcb_window_t root, xcb_window_t w) {
     auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);

@@ -24,6 +24,7 @@
 #include <mosquitto.h>
 
 #include "BenchProcess.h"
+#include "BenchPty.h"
 #include "feed/LiveFeed.h"
 #include "mqtt/MqttTestSupport.h"
 #include "mqtt/qt/MqttPublisher.h"
@@ -32,6 +33,10 @@ using qrt::bench::Stats;
 using qrt::bench::Summarise;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+using qrt::bench::OpenPty;
+using qrt::bench::Pty;
+using qrt::bench::ReadSome;
 
 namespace {
 
@@ -107,26 +112,6 @@ void RefreshCost(int port, const fs::path& dir) {
 
 // --- 2. The console program over a pty ---------------------------------------------------------
 
-struct Pty {
-    int master = -1;
-    std::string slave;
-};
-
-Pty OpenPty() {
-    Pty p;
-    p.master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ::grantpt(p.master);
-    ::unlockpt(p.master);
-    p.slave = ::ptsname(p.master);
-    termios t{};
-    const int s = ::open(p.slave.c_str(), O_RDWR | O_NOCTTY);
-    ::tcgetattr(s, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(s, TCSANOW, &t);
-    ::close(s);
-    return p;
-}
-
 void Write(int fd, std::vector<unsigned char> b) {
     std::size_t done = 0;
     while (done < b.size()) {
@@ -134,18 +119,6 @@ void Write(int fd, std::vector<unsigned char> b) {
         if (n > 0)
             done += static_cast<std::size_t>(n);
     }
-}
-
-bool ReadSome(int fd, std::vector<unsigned char>& in, int ms) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, ms) <= 0)
-        return false;
-    unsigned char buf[4096];
-    const auto n = ::read(fd, buf, sizeof buf);
-    if (n <= 0)
-        return false;
-    in.insert(in.end(), buf, buf + n);
-    return true;
 }
 
 // Whether a complete display frame (239, 2, ..., 3) has arrived.

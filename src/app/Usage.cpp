@@ -1,5 +1,7 @@
 #include "app/Usage.h"
 
+#include <cstdio>
+
 namespace qrt {
 
 InfoAsked AskedForInfo(int argc, const char* const* argv) {
@@ -75,6 +77,21 @@ std::string ProgramUsage(UsageOf program, std::string_view version) {
               "oder Strg-C beenden es mit geschlossenen Schnittstellen, ohne zu speichern, ein zweites\n"
               "Mal sofort.\n";
     return text;
+}
+
+bool AnswerInfo(int argc, const char* const* argv, UsageOf program, std::string_view version) {
+    switch (AskedForInfo(argc, argv)) {
+    case InfoAsked::Help:
+        std::fputs(ProgramUsage(program, version).c_str(), stdout);
+        return true;
+    case InfoAsked::Version:
+        std::printf("%s %.*s\n", program == UsageOf::Window ? "qrt701" : "qrt701-console",
+                    static_cast<int>(version.size()), version.data());
+        return true;
+    case InfoAsked::None:
+        break;
+    }
+    return false;
 }
 
 } // namespace qrt

@@ -20,4 +20,8 @@ enum class UsageOf : std::uint8_t { Window, Console };
 // (for the console), the environment variables and the files.
 std::string ProgramUsage(UsageOf program, std::string_view version);
 
+// Prints the usage or "<program> <version>" on standard output when the arguments ask for it;
+// true then, and the program ends without starting.
+bool AnswerInfo(int argc, const char* const* argv, UsageOf program, std::string_view version);
+
 } // namespace qrt

@@ -33,17 +33,8 @@ std::string EnvOr(const char* name, const char* fallback = "") {
 } // namespace
 
 int main(int argc, char** argv) {
-    switch (qrt::AskedForInfo(argc, argv)) {
-    case qrt::InfoAsked::Help:
-        std::fputs(qrt::ProgramUsage(qrt::UsageOf::Console, qrt::kVersionText).c_str(), stdout);
+    if (qrt::AnswerInfo(argc, argv, qrt::UsageOf::Console, qrt::kVersionText))
         return 0;
-    case qrt::InfoAsked::Version:
-        std::printf("qrt701-console %.*s\n", static_cast<int>(qrt::kVersionText.size()),
-                    qrt::kVersionText.data());
-        return 0;
-    case qrt::InfoAsked::None:
-        break;
-    }
     // Our own options leave the line before the system's scanner sees it.
     const qrt::mqtt::OwnOptions own = qrt::mqtt::TakeOwnOptions(argc, argv);
     const std::string commandLine =

@@ -14,16 +14,9 @@
 #include "ui/Form1.h"
 
 int main(int argc, char** argv) {
-    switch (qrt::AskedForInfo(argc, argv)) { // answered in the terminal, without a window
-    case qrt::InfoAsked::Help:
-        std::fputs(qrt::ProgramUsage(qrt::UsageOf::Window, qrt::kVersionText).c_str(), stdout);
+    // Answered in the terminal, without a window.
+    if (qrt::AnswerInfo(argc, argv, qrt::UsageOf::Window, qrt::kVersionText))
         return 0;
-    case qrt::InfoAsked::Version:
-        std::printf("qrt701 %.*s\n", static_cast<int>(qrt::kVersionText.size()), qrt::kVersionText.data());
-        return 0;
-    case qrt::InfoAsked::None:
-        break;
-    }
     // Our own options leave the line before the system's scanner sees it.
     const qrt::mqtt::OwnOptions own = qrt::mqtt::TakeOwnOptions(argc, argv);
     const std::string commandLine =

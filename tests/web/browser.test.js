@@ -198,6 +198,10 @@ test('the scoreboard shows the time while the run goes on and the result after t
   await program.waitFor(/^fre /);
   device.type('a 3');
   await until(tv, () => document.getElementById('board').dataset.phase === 'run');
+  // The TV page is still in a background tab, without animation frames: the new phase comes with
+  // its time all the same, never with the time of the phase before.
+  const atTheStart = await tv.$eval('#board', (b) => b.dataset.digits);
+  assert.match(atTheStart, /^[ \d]{2}[ :][ \d]\d\.\d $/, `at the start: "${atTheStart}"`);
   await tv.bringToFront(); // the page in front gets its animation frames
   // While the run goes on, the page's own clock moves the time on: it changes several times and
   // never goes backwards, the hundredths dark as on the display.

@@ -45,11 +45,13 @@
     board.dataset.digits = text;
   }
 
+  function renderTime() {
+    if (clock.running) renderDigits(QRT.shownDigits(clock.runTime(performance.now()), time.format, time.phase));
+    else renderDigits(time.digits);
+  }
+
   function frame() {
-    if (time) {
-      if (clock.running) renderDigits(QRT.shownDigits(clock.runTime(performance.now()), time.format, time.phase));
-      else renderDigits(time.digits);
-    }
+    if (time) renderTime();
     root.requestAnimationFrame(frame);
   }
 
@@ -60,7 +62,9 @@
     el('digits').style.color = msg.colour || '';
     el('status').textContent = msg.status;
     el('name').textContent = msg.text.trim();
-    if (!clock.running) renderDigits(msg.digits);
+    // At once, not at the next frame: a page in a background tab gets no frames, and the phase
+    // must never be shown with the time of the phase before.
+    renderTime();
   }
 
   function showResult(result) {
